@@ -44,14 +44,49 @@ template <typename Unit>
     return lanes;
 }
 
-// Only white space between the line's start and `go`, and between the "GO" and the line's end.
+// Past the end of the block comment opened at `from` (comments nest), or -1 when a line end
+// comes first.
 template <typename Unit>
-bool AloneOnItsLine(const Text<Unit>& text, qsizetype go) {
+qsizetype BlockCommentEndOnItsLine(const Text<Unit>& text, qsizetype from) {
+    qsizetype depth = 0;
+    for (qsizetype at = from; at < text.size && !IsLineEnd(text[at]); ++at) {
+        if (text[at] == '/' && text[at + 1] == '*') {
+            ++depth, ++at;
+        } else if (text[at] == '*' && text[at + 1] == '/') {
+            ++at;
+            if (--depth == 0) return at + 1;
+        }
+    }
+    return -1;
+}
+
+// Where the separator whose "GO" stands at `go` ends, or -1 when that "GO" is text. Only white
+// space may come before it on its line; after it, white space alone (the separator ends with the
+// "GO"), or white space then comments closed on the line, a line comment last, with only white
+// space between and after them (the separator ends at the line's end).
+template <typename Unit>
+qsizetype SeparatorEnd(const Text<Unit>& text, qsizetype go) {
     for (qsizetype i = go; i > 0 && !IsLineEnd(text[i - 1]); --i)
-        if (!IsBlank(text[i - 1])) return false;
-    for (qsizetype i = go + 2; i < text.size && !IsLineEnd(text[i]); ++i)
-        if (!IsBlank(text[i])) return false;
-    return true;
+        if (!IsBlank(text[i - 1])) return -1;
+    qsizetype at = go + 2;
+    bool commented = false;
+    while (at < text.size && !IsLineEnd(text[at])) {
+        if (IsBlank(text[at])) {
+            ++at;
+        } else if (at == go + 2) {
+            return -1;  // "GO--x", "GO;"
+        } else if (text[at] == '-' && text[at + 1] == '-') {
+            for (at += 2; at < text.size && !IsLineEnd(text[at]);) ++at;
+            commented = true;
+        } else if (text[at] == '/' && text[at + 1] == '*') {
+            at = BlockCommentEndOnItsLine(text, at);
+            if (at < 0) return -1;
+            commented = true;
+        } else {
+            return -1;
+        }
+    }
+    return commented ? at : go + 2;
 }
 
 // Outside comments and quotes: "GO" in any case with white space or the text's edge on both
@@ -141,7 +176,7 @@ std::uint64_t ChunkStops(const Text<Unit>& text, qsizetype at, In in) {
     }
 }
 
-// Calls cut(p) for every separator at p, in order.
+// Calls cut(p, end) for every separator from p to end, in order.
 template <typename Unit, typename Cut>
 void ForEachSeparator(const Text<Unit>& text, Cut cut) {
     In in = kCode;
@@ -175,8 +210,9 @@ void ForEachSeparator(const Text<Unit>& text, Cut cut) {
             qsizetype step = 1;
             if (in == kCode) {
                 if ((c | 0x20) == 'g') {
-                    if (AloneOnItsLine(text, at)) cut(at);
-                    step = 2;
+                    const qsizetype end = SeparatorEnd(text, at);
+                    if (end >= 0) cut(at, end);
+                    step = qMax<qsizetype>(end - at, 2);
                 } else if (c == '/' && next == '*') {
                     in = kBlockComment, depth = 1, step = 2;
                 } else if (c == '-' && next == '-') {
@@ -207,9 +243,9 @@ template <typename View, typename Unit>
 std::vector<View> Split(View view, const Unit* units) {
     std::vector<View> batches;
     qsizetype start = 0;
-    ForEachSeparator(Text<Unit>{units, view.size()}, [&](qsizetype go) {
+    ForEachSeparator(Text<Unit>{units, view.size()}, [&](qsizetype go, qsizetype end) {
         if (go > start) batches.push_back(view.sliced(start, go - start));
-        start = go + 2;
+        start = end;
     });
     if (start < view.size()) batches.push_back(view.sliced(start));
     return batches;
