@@ -39,7 +39,9 @@ TEST_F(EngineTest, RejectionPointsAtTheLineOfTheScriptFile) {
     } cases[] = {
         {"a\r\nGO\r\nb\r\nbad\r\nGO\r\nc", 3, 4},
         {"a\nb\nGO -- x\n\nbad", 3, 5},
-        {QByteArray("\xFF\xFE", 2) + QByteArray("a\0\n\0G\0O\0\n\0b\0a\0d\0", 18), 2, 3},
+        {QByteArray("\xFF\xFE", 2) +
+             QByteArray(reinterpret_cast<const char*>(u"a\nb\nc\nGO\nbad"), 2 * 12),
+         2, 5},
         {"a\nGO\n\n  bad\n", std::nullopt, 4},
         {"begin tran", 1, std::nullopt},
     };
