@@ -95,14 +95,15 @@ qsizetype CommentsToLineEnd(const Text<Unit>& text, qsizetype at) {
 
 // Where the separator whose "GO" stands at `go` ends, or -1 when that "GO" is text. Only white
 // space may come before it on its line; after it, white space alone, and the separator ends with
-// the "GO"; or white space then comments (CommentsToLineEnd), and it ends at the line's end.
+// the "GO"; or white space then comments (CommentsToLineEnd), and it ends at the line's end. The
+// scan stops only at a "GO" with white space or the text's end right after it (CodeStops), so
+// "GO--x" or "GO;" never comes here.
 template <typename Unit>
 qsizetype SeparatorEnd(const Text<Unit>& text, qsizetype go) {
     if (!BlankBackToLineStart(text, go)) return -1;
     qsizetype at = go + 2;
     while (at < text.size && IsBlank(text[at]) && !IsLineEnd(text[at])) ++at;
     if (at == text.size || IsLineEnd(text[at])) return go + 2;
-    if (at == go + 2) return -1;  // "GO--x", "GO;"
     return CommentsToLineEnd(text, at);
 }
 
@@ -253,10 +254,11 @@ private:
     // Where only apostrophes matter, each opens or closes a string (a doubled one does both):
     // their count alone says where the rest of the chunk stands.
     bool ApostrophesOnly() {
-        const std::uint64_t code = Ahead(kCode), quotes = Ahead(kQuote);
-        if (code == 0 || m_text[m_at + std::countr_zero(code)] != '\'' || (code & ~quotes) != 0)
+        const std::uint64_t code = Ahead(kCode);
+        if (code == 0 || m_text[m_at + std::countr_zero(code)] != '\'' ||
+            (code & ~Ahead(kQuote)) != 0)
             return false;
-        if (std::popcount(quotes) % 2 == 1) m_in = kQuote;
+        if (std::popcount(Ahead(kQuote)) % 2 == 1) m_in = kQuote;
         m_at = m_chunk + kChunk;
         return true;
     }

@@ -26,7 +26,7 @@ FAULTS = [
     ("splitter sends a GO line's comment with the next batch", "engine/ScriptSplitter.cpp",
      "return CommentsToLineEnd(text, at);", "return CommentsToLineEnd(text, at) < 0 ? -1 : go + 2;"),
     ("splitter cuts at GO--x", "engine/ScriptSplitter.cpp",
-     "if (at == go + 2) return -1;", "if (false) return -1;"),
+     "(after <= blank))", "(after == after))"),
     ("splitter lets a GO line's comment close on a later line", "engine/ScriptSplitter.cpp",
      "for (qsizetype at = from; at < text.size && !IsLineEnd(text[at]); ++at) {",
      "for (qsizetype at = from; at < text.size; ++at) {"),
