@@ -22,6 +22,16 @@ void ConsoleProgress::ProgressBar_AddStep() {
     Draw();
 }
 
+void ConsoleProgress::ScriptPlayed(const ScriptResult& script) {
+    if (script.loaded) return;
+    const QString text = LoadTexts::Rejection(script.path, script.line, script.description);
+    // Over the progress line, blanked to its end; the line is drawn again below.
+    std::fprintf(m_terminal, "\r%s%s\n", text.toLocal8Bit().constData(),
+                 QByteArray(qMax<qsizetype>(0, m_drawnWidth - text.size()), ' ').constData());
+    if (m_bDrawn) Draw();
+    std::fflush(m_terminal);
+}
+
 void ConsoleProgress::Finish(const LoadOutcome& outcome) {
     if (m_bDrawn) std::fputc('\n', m_terminal);
     if (outcome.failure.isEmpty()) {
@@ -48,6 +58,7 @@ void ConsoleProgress::Draw() {
     std::fprintf(m_terminal, "\r%s", line.toLocal8Bit().constData());
     std::fflush(m_terminal);
     m_bDrawn = true;
+    m_drawnWidth = line.size();
 }
 
 qint64 ConsoleProgress::ElapsedSeconds() const {

@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include "LoadTexts.h"
+
 namespace {
 
 const QString kNotPlayed =
@@ -60,7 +62,10 @@ public:
         } else {
             for (const ScriptResult& script : outcome.scripts)
                 Case(script.name, script.path, script.durationMs,
-                     script.loaded ? QString() : QStringLiteral("failure"), script.description);
+                     script.loaded ? QString() : QStringLiteral("failure"), script.description,
+                     script.line
+                         ? LoadTexts::Rejection(script.path, script.line, script.description)
+                         : script.description);
             for (const QString& path : outcome.unplayed)
                 Case(QFileInfo(path).fileName(), path, 0, QStringLiteral("skipped"), kNotPlayed);
         }
@@ -100,17 +105,20 @@ private:
         }
     }
 
-    // A test case holding, unless `outcome` is empty, one element of that name and message.
+    // A test case holding, unless `outcome` is empty, one element of that name and message, with
+    // `text` inside.
     void Case(const QString& name, const QString& path, qint64 milliseconds, const QString& outcome,
-              const QString& message) {
+              const QString& message, const QString& text = QString()) {
         m_xml.writeStartElement(QStringLiteral("testcase"));
         Attribute(QStringLiteral("name"), name);
         Attribute(QStringLiteral("classname"), m_run.database);
         if (!path.isEmpty()) Attribute(QStringLiteral("file"), path);
         Attribute(QStringLiteral("time"), Seconds(milliseconds));
         if (!outcome.isEmpty()) {
-            m_xml.writeEmptyElement(outcome);
+            m_xml.writeStartElement(outcome);
             Attribute(QStringLiteral("message"), message);
+            if (!text.isEmpty()) m_xml.writeCharacters(XmlText(text));
+            m_xml.writeEndElement();
         }
         m_xml.writeEndElement();
     }

@@ -97,7 +97,12 @@ int RunUnattended(const QString& program, const OptionSet& options, qint32 error
     engine.m_bKeepScripts = options.IncludesKey(OptionKey::Report);
     // A pipeline gets today's output and nothing more.
     std::optional<ConsoleProgress> progress;
-    if (isatty(STDERR_FILENO)) engine.m_oCurForm = &progress.emplace(stderr, clock);
+    if (isatty(STDERR_FILENO)) {
+        engine.m_oCurForm = &progress.emplace(stderr, clock);
+        engine.m_onScriptPlayed = [&progress](const ScriptResult& script) {
+            progress->ScriptPlayed(script);
+        };
+    }
     const LoadOutcome outcome =
         engine.LoadStoredProcs(options.Item(OptionKey::Path), options.Item(OptionKey::Server),
                                options.Item(OptionKey::Database), options.Item(OptionKey::User),

@@ -118,7 +118,8 @@ void ReadDecodeCut(benchmark::State& state) {
     file.close();
     for (auto _ : state) {
         qsizetype characters = 0;
-        ScriptFile(path).ForEachBatch([&](QStringView batch) { characters += batch.size(); });
+        ScriptFile(path).ForEachBatch(
+            [&](const ScriptFile::Batch& batch) { characters += batch.text.size(); });
         benchmark::DoNotOptimize(characters);
     }
     state.SetBytesProcessed(state.iterations() * file.size());

@@ -1,5 +1,7 @@
 #include "OdbcError.h"
 
+#include <sql.h>
+
 #include <algorithm>
 
 namespace {
@@ -17,13 +19,35 @@ qint32 NumberOf(const std::vector<DiagRecord>& records) {
     return principal ? principal->native : 0;
 }
 
+// The return codes a failed call may answer, by name.
+QString ReturnCodeName(short returnCode) {
+    switch (returnCode) {
+        case SQL_ERROR:
+            return QStringLiteral("SQL_ERROR");
+        case SQL_INVALID_HANDLE:
+            return QStringLiteral("SQL_INVALID_HANDLE");
+        case SQL_NEED_DATA:
+            return QStringLiteral("SQL_NEED_DATA");
+        case SQL_STILL_EXECUTING:
+            return QStringLiteral("SQL_STILL_EXECUTING");
+        default:
+            return QString::number(returnCode);
+    }
+}
+
 QString DescriptionOf(short returnCode, const std::vector<DiagRecord>& records) {
     const DiagRecord* principal = Principal(records);
     return principal ? principal->text
-                     : QStringLiteral("ODBC call failed with return code %1").arg(returnCode);
+                     : QStringLiteral("Le pilote ODBC a répondu %1 sans message de diagnostic.")
+                           .arg(ReturnCodeName(returnCode));
+}
+
+std::optional<qint32> LineOf(const std::vector<DiagRecord>& records) {
+    const DiagRecord* principal = Principal(records);
+    return principal ? principal->line : std::nullopt;
 }
 
 }  // namespace
 
 OdbcError::OdbcError(short returnCode, const std::vector<DiagRecord>& records)
-    : VelmarError(NumberOf(records), DescriptionOf(returnCode, records)) {}
+    : VelmarError(NumberOf(records), DescriptionOf(returnCode, records), LineOf(records)) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "VelmarError.h"
@@ -9,12 +10,14 @@
 struct DiagRecord {
     QString sqlState;
     qint32 native = 0;
-    QString text;  // as the driver words it, bracketed prefixes included
+    QString text;                // as the driver words it, bracketed prefixes included
+    std::optional<qint32> line;  // of the batch, when the server gave one
 };
 
-// A failed ODBC call, told by its diagnostic records. Number and description come from the first
-// record that is not a warning (class 01), so a PRINT ahead of the error does not hide it; from the
-// first record when all are warnings.
+// A failed ODBC call, told by its diagnostic records. Number, description and line come from the
+// first record that is not a warning (class 01), so a PRINT ahead of the error does not hide it;
+// from the first record when all are warnings. A call refused without any record is told by its
+// return code.
 class OdbcError : public VelmarError {
 public:
     OdbcError(short returnCode, const std::vector<DiagRecord>& records);

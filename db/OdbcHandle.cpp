@@ -1,8 +1,27 @@
 #include "OdbcHandle.h"
 
+#include <QSysInfo>
 #include <utility>
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use UTF-16");
+
+namespace {
+
+// SQL Server's drivers' own field (sqlncli.h; odbcss.h in FreeTDS, which is not installed): the
+// line of the batch the server put the message on. Documented as 16 bits; read into 32 zeroed
+// bits, so that a driver writing 32 does no harm.
+constexpr SQLSMALLINT kDiagSsLine = -1154;
+static_assert(QSysInfo::ByteOrder == QSysInfo::LittleEndian, "16 bits read as the low half");
+
+std::optional<qint32> LineOf(SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record) {
+    SQLUINTEGER line = 0;
+    const SQLRETURN rc =
+        SQLGetDiagFieldW(type, handle, record, kDiagSsLine, &line, sizeof line, nullptr);
+    if (!SQL_SUCCEEDED(rc) || line == 0) return std::nullopt;
+    return static_cast<qint32>(line);
+}
+
+}  // namespace
 
 OdbcHandle::OdbcHandle(SQLSMALLINT type, SQLHANDLE parent) : m_type(type) {
     const SQLRETURN rc = SQLAllocHandle(type, parent, &m_handle);
@@ -45,9 +64,11 @@ std::vector<DiagRecord> DiagnosticsOf(SQLSMALLINT type, SQLHANDLE handle) {
                                 SQLSMALLINT(text.size()), &length);
         }
         if (!SQL_SUCCEEDED(rc)) break;
-        records.push_back({QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5), native,
-                           QString::fromUtf16(reinterpret_cast<const char16_t*>(text.data()),
-                                              qMin<qsizetype>(length, text.size() - 1))});
+        records.push_back(
+            {QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5), native,
+             QString::fromUtf16(reinterpret_cast<const char16_t*>(text.data()),
+                                qMin<qsizetype>(length, static_cast<qsizetype>(text.size()) - 1)),
+             LineOf(type, handle, i)});
     }
     return records;
 }

@@ -50,7 +50,7 @@ TCVelmar::Pass TCVelmar::LoadListFile(const QString& sPath) {
             const qint32 answer = ReportMessage(message, MsgBoxStyle::ExclamationAbortRetryIgnore,
                                                 LoadTexts::ErrorTitle);
             if (answer == MsgBoxAnswer::Retry) return Pass::Restart;
-            Record({QFileInfo(entry).fileName(), entry, false, message, 0});
+            Record({QFileInfo(entry).fileName(), entry, false, message, 0, std::nullopt});
             ++m_lNbRejected;
             if (answer != MsgBoxAnswer::Ignore && m_lError == 0) {
                 Stop(ScriptsAfter(entries, i));

@@ -52,6 +52,11 @@ QString Duration(qint64 seconds) {
         .arg(seconds % 60);
 }
 
+QString Rejection(const QString& path, std::optional<qint32> line, const QString& description) {
+    return line ? QStringLiteral("%1:%2: %3").arg(path).arg(*line).arg(description)
+                : path + QStringLiteral(": ") + description;
+}
+
 QString NotFound(const QString& path) {
     return QStringLiteral("Le fichier ou répertoire '") + path + QStringLiteral("' n'existe pas.");
 }

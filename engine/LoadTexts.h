@@ -24,6 +24,10 @@ QString Header(const QDateTime& time, const QString& sServer, const QString& sDa
 QString Summary(qint32 procs, qint32 loaded, qint32 rejected, std::optional<qint32> remaining,
                 qint64 elapsedSeconds);
 
+// A rejected script as editors and pipelines' panels make a link of it: "path:line: description",
+// or "path: description" when no line is known.
+QString Rejection(const QString& path, std::optional<qint32> line, const QString& description);
+
 QString NotFound(const QString& path);
 QString NotAccessible(const QString& path);
 

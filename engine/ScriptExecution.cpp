@@ -21,9 +21,17 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
         if (loaded) outcome = why;
         loaded = false;
     };
+    std::optional<qint32> line;  // of the file, where the failing batch went wrong
     try {
-        ScriptFile(sPath).ForEachBatch(
-            [this](QStringView batch) { m_oConnection->ExecuteQuery(batch); });
+        const ScriptFile script(sPath);
+        script.ForEachBatch([&](const ScriptFile::Batch& batch) {
+            try {
+                m_oConnection->ExecuteQuery(batch.text);
+            } catch (const VelmarError& error) {
+                line = script.FileLine(batch, error.BatchLine());
+                throw;
+            }
+        });
     } catch (const VelmarError& error) {
         reject(error.Description());
     }
@@ -42,7 +50,7 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
         reject(error.Description());
     }
     const QString name = QFileInfo(sPath).fileName();
-    Record({name, sPath, loaded, outcome, m_clock.TickMs() - startTick});
+    Record({name, sPath, loaded, outcome, m_clock.TickMs() - startTick, line});
     // Outside the trap: a log that cannot be written ends the run.
     WriteResultLine(name + u'\t' + outcome);
     return loaded;

@@ -44,14 +44,67 @@ template <typename Unit>
     return lanes;
 }
 
-// Only white space between the line's start and `go`, and between the "GO" and the line's end.
+// Where the line holding `at` ends: its CR or LF, or the text's end.
 template <typename Unit>
-bool AloneOnItsLine(const Text<Unit>& text, qsizetype go) {
-    for (qsizetype i = go; i > 0 && !IsLineEnd(text[i - 1]); --i)
-        if (!IsBlank(text[i - 1])) return false;
-    for (qsizetype i = go + 2; i < text.size && !IsLineEnd(text[i]); ++i)
-        if (!IsBlank(text[i])) return false;
+qsizetype LineEndFrom(const Text<Unit>& text, qsizetype at) {
+    while (at < text.size && !IsLineEnd(text[at])) ++at;
+    return at;
+}
+
+// Only white space between the line's start and `at`.
+template <typename Unit>
+bool BlankBackToLineStart(const Text<Unit>& text, qsizetype at) {
+    for (; at > 0 && !IsLineEnd(text[at - 1]); --at)
+        if (!IsBlank(text[at - 1])) return false;
     return true;
+}
+
+// Past the end of the block comment opened at `from` (comments nest), or -1 when a line end
+// comes first.
+template <typename Unit>
+qsizetype BlockCommentEndOnItsLine(const Text<Unit>& text, qsizetype from) {
+    qsizetype depth = 0;
+    for (qsizetype at = from; at < text.size && !IsLineEnd(text[at]); ++at) {
+        if (text[at] == '/' && text[at + 1] == '*') {
+            ++depth, ++at;
+        } else if (text[at] == '*' && text[at + 1] == '/') {
+            ++at;
+            if (--depth == 0) return at + 1;
+        }
+    }
+    return -1;
+}
+
+// The line's end when comments closed on the line fill it from `at`, white space between and
+// after them, a line comment last; -1 when anything else comes first.
+template <typename Unit>
+qsizetype CommentsToLineEnd(const Text<Unit>& text, qsizetype at) {
+    while (at >= 0 && at < text.size && !IsLineEnd(text[at])) {
+        if (IsBlank(text[at])) {
+            ++at;
+        } else if (text[at] == '-' && text[at + 1] == '-') {
+            at = LineEndFrom(text, at);
+        } else if (text[at] == '/' && text[at + 1] == '*') {
+            at = BlockCommentEndOnItsLine(text, at);
+        } else {
+            return -1;
+        }
+    }
+    return at;
+}
+
+// Where the separator whose "GO" stands at `go` ends, or -1 when that "GO" is text. Only white
+// space may come before it on its line; after it, white space alone, and the separator ends with
+// the "GO"; or white space then comments (CommentsToLineEnd), and it ends at the line's end. The
+// scan stops only at a "GO" with white space or the text's end right after it (CodeStops), so
+// "GO--x" or "GO;" never comes here.
+template <typename Unit>
+qsizetype SeparatorEnd(const Text<Unit>& text, qsizetype go) {
+    if (!BlankBackToLineStart(text, go)) return -1;
+    qsizetype at = go + 2;
+    while (at < text.size && IsBlank(text[at]) && !IsLineEnd(text[at])) ++at;
+    if (at == text.size || IsLineEnd(text[at])) return go + 2;
+    return CommentsToLineEnd(text, at);
 }
 
 // Outside comments and quotes: "GO" in any case with white space or the text's edge on both
@@ -141,76 +194,145 @@ std::uint64_t ChunkStops(const Text<Unit>& text, qsizetype at, In in) {
     }
 }
 
-// Calls cut(p) for every separator at p, in order.
+// The scan for separators: a state machine whose state is where it stands (`m_in`, with the
+// depth of nested block comments), one function a state. Each step moves to the next character
+// that matters in that state within the current chunk, acts on it, and may change state; with
+// none left in the chunk, the scan goes on to the next one.
 template <typename Unit, typename Cut>
-void ForEachSeparator(const Text<Unit>& text, Cut cut) {
-    In in = kCode;
-    qsizetype depth = 0;  // of nested block comments
-    qsizetype at = 0;
-    for (qsizetype chunk = 0; chunk < text.size; chunk += kChunk) {
-        std::uint64_t stops[kKinds];
-        unsigned known = 0;  // the kinds whose stops in this chunk are computed
-        const auto ahead = [&](In kind) {
-            if ((known >> kind & 1) == 0) stops[kind] = ChunkStops(text, chunk, kind);
-            known |= 1 << kind;
-            return stops[kind] >> (at - chunk);
-        };
-        while (at < chunk + kChunk) {
-            // Where only apostrophes matter, each opens or closes a string (a doubled one does
-            // both): their count alone says where the rest of the chunk stands.
-            if (in == kCode && ahead(kCode) != 0 &&
-                text[at + std::countr_zero(ahead(kCode))] == '\'' &&
-                (ahead(kCode) & ~ahead(kQuote)) == 0) {
-                if (std::popcount(ahead(kQuote)) % 2 == 1) in = kQuote;
-                at = chunk + kChunk;
-                break;
-            }
-            const std::uint64_t found = ahead(in);
-            if (found == 0) {
-                at = chunk + kChunk;
-                break;
-            }
-            at += std::countr_zero(found);
-            const Unit c = text[at], next = text[at + 1];
-            qsizetype step = 1;
-            if (in == kCode) {
-                if ((c | 0x20) == 'g') {
-                    if (AloneOnItsLine(text, at)) cut(at);
-                    step = 2;
-                } else if (c == '/' && next == '*') {
-                    in = kBlockComment, depth = 1, step = 2;
-                } else if (c == '-' && next == '-') {
-                    in = kLineComment, step = 2;
-                } else if (c != '/' && c != '-') {
-                    in = c == '\'' ? kQuote : c == '"' ? kDoubleQuote : kBracket;
-                }
-            } else if (in == kLineComment) {
-                in = kCode;
-            } else if (in == kBlockComment) {
-                if (c == '/' && next == '*') {
-                    ++depth, step = 2;
-                } else if (c == '*' && next == '/') {
-                    if (--depth == 0) in = kCode;
-                    step = 2;
-                }
-            } else if (next == c) {
-                step = 2;  // a closing character doubled stands for itself
-            } else {
-                in = kCode;
-            }
-            at += step;
+class SeparatorScan {
+public:
+    SeparatorScan(const Text<Unit>& text, Cut& cut) : m_text(text), m_cut(cut) {}
+
+    // Calls cut(p, end) for every separator from p to end, in order.
+    void Run() {
+        for (m_chunk = 0; m_chunk < m_text.size; m_chunk += kChunk) {
+            m_known = 0;
+            while (m_at < m_chunk + kChunk) Step();
         }
     }
-}
+
+private:
+    void Step() {
+        switch (m_in) {
+            case kCode:
+                return InCode();
+            case kLineComment:
+                return InLineComment();
+            case kBlockComment:
+                return InBlockComment();
+            default:
+                return InQuotedText();
+        }
+    }
+
+    // Outside comments and quotes: a GO line, or what opens a comment or quoted text.
+    void InCode() {
+        if (ApostrophesOnly() || !ToNextStop()) return;
+        const Unit c = m_text[m_at], next = m_text[m_at + 1];
+        if ((c | 0x20) == 'g') {
+            AtGo();
+        } else if (c == '/' && next == '*') {
+            m_in = kBlockComment, m_depth = 1, m_at += 2;
+        } else if (c == '-' && next == '-') {
+            m_in = kLineComment, m_at += 2;
+        } else {
+            // A lone / or -, or the opening quote or bracket.
+            if (c != '/' && c != '-')
+                m_in = c == '\'' ? kQuote : c == '"' ? kDoubleQuote : kBracket;
+            ++m_at;
+        }
+    }
+
+    // A "GO" with white space around it: cut when it makes a separator line, and go on after
+    // that line's comments.
+    void AtGo() {
+        const qsizetype end = SeparatorEnd(m_text, m_at);
+        if (end >= 0) m_cut(m_at, end);
+        m_at = qMax(end, m_at + 2);
+    }
+
+    // Where only apostrophes matter, each opens or closes a string (a doubled one does both):
+    // their count alone says where the rest of the chunk stands.
+    bool ApostrophesOnly() {
+        const std::uint64_t code = Ahead(kCode);
+        if (code == 0 || m_text[m_at + std::countr_zero(code)] != '\'' ||
+            (code & ~Ahead(kQuote)) != 0)
+            return false;
+        if (std::popcount(Ahead(kQuote)) % 2 == 1) m_in = kQuote;
+        m_at = m_chunk + kChunk;
+        return true;
+    }
+
+    // Its line's end closes a line comment.
+    void InLineComment() {
+        if (!ToNextStop()) return;
+        m_in = kCode;
+        ++m_at;
+    }
+
+    void InBlockComment() {
+        if (!ToNextStop()) return;
+        const Unit c = m_text[m_at], next = m_text[m_at + 1];
+        if (c == '/' && next == '*') {
+            ++m_depth, m_at += 2;
+        } else if (c == '*' && next == '/') {
+            if (--m_depth == 0) m_in = kCode;
+            m_at += 2;
+        } else {
+            ++m_at;
+        }
+    }
+
+    // In '...', "..." or [...]: its closing character ends it, unless doubled.
+    void InQuotedText() {
+        if (!ToNextStop()) return;
+        if (m_text[m_at + 1] == m_text[m_at]) {
+            m_at += 2;  // a closing character doubled stands for itself
+        } else {
+            m_in = kCode;
+            ++m_at;
+        }
+    }
+
+    // Moves to the next character that matters where the scan stands, within the chunk; to the
+    // chunk's end when there is none.
+    bool ToNextStop() {
+        const std::uint64_t found = Ahead(m_in);
+        if (found == 0) {
+            m_at = m_chunk + kChunk;
+            return false;
+        }
+        m_at += std::countr_zero(found);
+        return true;
+    }
+
+    // The stops of `kind` from m_at to the chunk's end; each kind is computed once a chunk.
+    std::uint64_t Ahead(In kind) {
+        if ((m_known >> kind & 1) == 0) m_stops[kind] = ChunkStops(m_text, m_chunk, kind);
+        m_known |= 1U << kind;
+        return m_stops[kind] >> (m_at - m_chunk);
+    }
+
+    const Text<Unit>& m_text;
+    Cut& m_cut;
+    In m_in = kCode;
+    qsizetype m_depth = 0;  // of nested block comments
+    qsizetype m_at = 0;
+    qsizetype m_chunk = 0;
+    std::uint64_t m_stops[kKinds] = {};
+    unsigned m_known = 0;  // the kinds whose stops in this chunk are computed
+};
 
 template <typename View, typename Unit>
 std::vector<View> Split(View view, const Unit* units) {
     std::vector<View> batches;
     qsizetype start = 0;
-    ForEachSeparator(Text<Unit>{units, view.size()}, [&](qsizetype go) {
+    const auto cut = [&](qsizetype go, qsizetype end) {
         if (go > start) batches.push_back(view.sliced(start, go - start));
-        start = go + 2;
-    });
+        start = end;
+    };
+    const Text<Unit> text{units, view.size()};
+    SeparatorScan(text, cut).Run();
     if (start < view.size()) batches.push_back(view.sliced(start));
     return batches;
 }

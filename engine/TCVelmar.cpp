@@ -111,6 +111,7 @@ std::optional<qint32> TCVelmar::Remaining() const {
 }
 
 void TCVelmar::Record(ScriptResult result) {
+    if (m_onScriptPlayed) m_onScriptPlayed(result);
     if (m_bKeepScripts) m_results.append(std::move(result));
 }
 

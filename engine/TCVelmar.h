@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,9 @@ struct ScriptResult {
     bool loaded = false;
     QString description;  // "Réussi", or the failure's text as logged
     qint64 durationMs = 0;
+    // The line of the script a failing batch went wrong on; none for a rejection that came
+    // from no batch.
+    std::optional<qint32> line;
 };
 
 // What a load came to, for the caller's exit status and report.
@@ -53,6 +57,8 @@ public:
     // Keeps each script's result for LoadOutcome::scripts (a report); off, memory stays flat
     // however many scripts the run plays.
     bool m_bKeepScripts = false;
+    // Told of each script as soon as it has been played, when set.
+    std::function<void(const ScriptResult&)> m_onScriptPlayed;
 
     // Connects, takes the scripts from sPath (a list file when g_sSourceMode says so, a
     // script or a folder otherwise), reports each one and the summary, and disconnects.

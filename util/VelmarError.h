@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <exception>
+#include <optional>
 #include <string>
 
 // A numbered error with its description, the form every failure of the system takes.
@@ -23,17 +24,22 @@ public:
     static constexpr qint32 NoCurrentRow = 3021;
     static constexpr qint32 ConnectionNotOpen = 3704;
 
-    VelmarError(qint32 number, QString description)
+    VelmarError(qint32 number, QString description, std::optional<qint32> batchLine = std::nullopt)
         : m_lNumber(number),
           m_sDescription(std::move(description)),
+          m_lBatchLine(batchLine),
           m_what(m_sDescription.toStdString()) {}
 
     qint32 Number() const noexcept { return m_lNumber; }
     const QString& Description() const noexcept { return m_sDescription; }
+    // The line of the batch the server put the failure on, counted from 1 at the batch's first
+    // character, when it gave one.
+    std::optional<qint32> BatchLine() const noexcept { return m_lBatchLine; }
     const char* what() const noexcept override { return m_what.c_str(); }
 
 private:
     qint32 m_lNumber;
     QString m_sDescription;
+    std::optional<qint32> m_lBatchLine;
     std::string m_what;
 };

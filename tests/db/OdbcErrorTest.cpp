@@ -7,25 +7,28 @@
 using namespace Qt::StringLiterals;
 
 TEST(OdbcError, PrincipalRecordIsTheFirstThatIsNotAWarning) {
-    const DiagRecord print{u"01000"_s, 0, u"starting"_s};
-    const DiagRecord truncated{u"01004"_s, 0, u"truncated"_s};
-    const DiagRecord raised{u"42000"_s, 50000, u"boom"_s};
+    const DiagRecord print{u"01000"_s, 0, u"starting"_s, 1};
+    const DiagRecord truncated{u"01004"_s, 0, u"truncated"_s, std::nullopt};
+    const DiagRecord raised{u"42000"_s, 50000, u"boom"_s, 3};
     // A class 42 state whose subclass happens to read "01": an error, not a warning.
-    const DiagRecord exists{u"42S01"_s, 2714, u"There is already an object"_s};
+    const DiagRecord exists{u"42S01"_s, 2714, u"There is already an object"_s, 7};
     const struct {
         std::vector<DiagRecord> records;
         qint32 number;
         QString description;
+        std::optional<qint32> line;
     } cases[] = {
-        {{print, raised}, 50000, raised.text},
-        {{print, exists, raised}, 2714, exists.text},
-        {{truncated, print}, 0, truncated.text},
-        {{DiagRecord{u"01000"_s, 5701, u"context"_s}, print}, 5701, u"context"_s},
+        {{print, raised}, 50000, raised.text, 3},
+        {{print, exists, raised}, 2714, exists.text, 7},
+        {{truncated, print}, 0, truncated.text, std::nullopt},
+        {{DiagRecord{u"01000"_s, 5701, u"context"_s, 2}, print}, 5701, u"context"_s, 2},
+        // As for a ? the driver takes for a parameter marker.
+        {{}, 0, u"Le pilote ODBC a répondu SQL_ERROR sans message de diagnostic."_s, std::nullopt},
     };
     for (const auto& c : cases) {
         const OdbcError error(SQL_ERROR, c.records);
         EXPECT_EQ(error.Number(), c.number);
         EXPECT_EQ(error.Description(), c.description);
+        EXPECT_EQ(error.BatchLine(), c.line);
     }
-    EXPECT_TRUE(OdbcError(SQL_INVALID_HANDLE, {}).Description().contains(u"-2"));
 }

@@ -109,7 +109,8 @@ class VelmarTestCase(unittest.TestCase):
 
     def report(self, source="src", database="Sales", error="1", name="report.xml", user="sa"):
         """The JUnit report as a pipeline reads it: (tests, failures, skipped, errors) and cases
-        as (name, kind, message), kind None for a loaded script; checked against the last run."""
+        as (name, kind, message, line), kind None for a loaded script, line the one a failure's
+        text "file:line: message" names, else None; checked against the last run."""
         [suite] = list(JUnitXml.fromfile(self.path(name)))
         start, end = self.runs[-1]
         stamp = datetime.datetime.fromisoformat(suite.timestamp)
@@ -126,8 +127,15 @@ class VelmarTestCase(unittest.TestCase):
             self.assertLessEqual(case.time, suite.time)
             file = case._elem.get("file")
             self.assertEqual(case.name, file and os.path.basename(file) or case.name)
-            cases.append((case.name, *next(((r._tag, r.message) for r in case.result),
-                                            (None, None))))
+            result = next(iter(case.result), None)
+            line = None
+            if result is not None and result._tag == "failure":
+                located = re.fullmatch(rf"{re.escape(file)}:(\d+): (.*)", result.text or "",
+                                       re.S)
+                line = located and int(located[1])
+                self.assertEqual(result.message, located[2] if located else result.text)
+            cases.append((case.name, *((result._tag, result.message) if result is not None
+                                       else (None, None)), line))
         self.assertEqual(len(cases), suite.tests)
         return (suite.tests, suite.failures, suite.skipped, suite.errors), cases
 

@@ -163,7 +163,8 @@ class FaultMatrix(VelmarTestCase):
         if row.status == 3:
             step = (f"Connexion à {self.server}" if LOGIN_FAILED in (row.log or ())
                     else source if row.log else "Chargement")
-            self.assertEqual(((1, 0, 0, 1), [(step, "error", err.removeprefix("velmar: ")[:-1])]),
+            self.assertEqual(((1, 0, 0, 1),
+                              [(step, "error", err.removeprefix("velmar: ")[:-1], None)]),
                              (figures, cases))
             return self.assertEqual(1, err.count("\n"))
         log = self.log_entries(row.args.get("log", "run.log"))
@@ -173,10 +174,10 @@ class FaultMatrix(VelmarTestCase):
                   for e in log if isinstance(e, tuple) or (missing := _NOT_FOUND.match(e))]
         skipped = int(remaining or 0)
         self.assertEqual((int(procs), int(rejected), skipped, 0), figures)
-        self.assertEqual(int(loaded), [kind for _, kind, _ in cases].count(None))
-        self.assertEqual(played, cases[:len(played)])
-        self.assertEqual(skipped * [("skipped", NOT_PLAYED)],
-                         [(kind, message) for _, kind, message in cases[len(played):]])
+        self.assertEqual(int(loaded), [kind for _, kind, _, _ in cases].count(None))
+        self.assertEqual(played, [case[:3] for case in cases[:len(played)]])
+        self.assertEqual(skipped * [("skipped", NOT_PLAYED, None)],
+                         [case[1:] for case in cases[len(played):]])
 
 if __name__ == "__main__":
     unittest.main()

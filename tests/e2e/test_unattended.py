@@ -31,8 +31,10 @@ class UnattendedLoad(VelmarTestCase):
         text, latin = "select N'é€ü 😀'\r\n", "select 'é€ü'\r\n"
         long = "".join(f"insert into t values ({i}) -- n°{i}\r\n" for i in range(3000))
         files = {
-            # A GO in a comment is text: three batches, the last one a line end.
-            "1_usp_cmt.sql": "CREATE PROCEDURE dbo.usp_Cmt AS SELECT 1\nGO\n/* Ancienne version :\n"
+            # A GO line's comment is in no batch, a GO in a comment is text: three batches, the
+            # last one a line end.
+            "1_usp_cmt.sql": "CREATE PROCEDURE dbo.usp_Cmt AS SELECT 1\nGO -- fin de la proc\n"
+                             "/* Ancienne version :\n"
                              "CREATE PROCEDURE dbo.usp_Old AS SELECT 0\nGO\n*/\n"
                              "GRANT EXECUTE ON dbo.usp_Cmt TO public\nGO\n",
             "2_open.sql": "begin tran\r\ninsert into t values (1)\r\n",
@@ -129,8 +131,11 @@ class UnattendedLoad(VelmarTestCase):
         screen = re.sub(r"\d+h\d+m\d+s", "<elapsed>", drain(terminal))
         self.assertEqual(1, status)
         # The terminal turns each line feed into CR LF.
-        self.assertEqual(f"\r0/3 [{'.' * 30}] <elapsed>\r1/3 [{'#' * 10}{'.' * 20}] <elapsed>"
-                         f"\r\n{summary(3, 1, 1, remaining=1)}\r\n", screen)
+        # A rejected script goes above the progress line, over it (<elapsed> is 3 longer).
+        done = f"1/3 [{'#' * 10}{'.' * 20}] <elapsed>"
+        rejected = "src/b.sql:1: [FreeTDS][SQL Server]boom"
+        self.assertEqual(f"\r0/3 [{'.' * 30}] <elapsed>\r{done}\r{rejected.ljust(len(done) - 3)}\r\n"
+                         f"\r{done}\r\n{summary(3, 1, 1, remaining=1)}\r\n", screen)
         self.assertEqual((1, ""), self.velmar(error="0", log="pipe.log"))
         self.assertEqual(self.log_entries("pipe.log"), self.log_entries("tty.log"))
 
@@ -141,13 +146,15 @@ class UnattendedLoad(VelmarTestCase):
         self.assertEqual(jobs[0], jobs[1])
         self.start_server("--user", "deploy")
         self.write("procs/a.sql", "select 1")
-        self.write("procs/b.sql", "raiserror('boom', 16, 1)")
+        # Refused at the third line of its second batch, which starts on the GO line.
+        self.write("procs/b.sql", "select 1\r\nGO\r\nselect 2\r\nraiserror('boom', 16, 1)\r\n"
+                                  "GO\r\nselect 3\r\n")
         args = [os.path.expandvars(a) for a in shlex.split(
             jobs[0].replace("$DB_SERVER", self.server).replace("$DB_NAME", "Sales"))]
         # The job's password comes from its masked variable.
         self.assertEqual((1, ""), self.run_raw(*args[1:], env={"VELMAR_PASSWORD": "secret"}))
-        self.assertEqual(((2, 1, 0, 0), [("a.sql", None, None),
-                                         ("b.sql", "failure", "[FreeTDS][SQL Server]boom")]),
+        self.assertEqual(((2, 1, 0, 0), [("a.sql", None, None, None),
+                                         ("b.sql", "failure", "[FreeTDS][SQL Server]boom", 4)]),
                          self.report("procs", name="velmar-junit.xml", user="deploy"))
         self.assertEqual(("b.sql", "[FreeTDS][SQL Server]boom"), self.log_entries("velmar.log")[2])
 

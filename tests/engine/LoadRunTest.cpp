@@ -28,3 +28,29 @@ TEST_F(EngineTest, TransactionIsCheckedAfterARejectedScriptAndAFailedCheckReject
     RunLogged(Write("u.sql", "select 1"));
     EXPECT_EQ(ResultLines(), (QStringList{"t.sql\tboom", "u.sql\tlost"}));
 }
+
+// Where the failing batch starts in the file, plus the line the server gives within it, or the
+// batch's first line of text when it gives none; a rejection from no batch has no line.
+TEST_F(EngineTest, RejectionPointsAtTheLineOfTheScriptFile) {
+    const struct {
+        QByteArray script;
+        std::optional<qint32> serverLine;
+        std::optional<qint32> line;
+    } cases[] = {
+        {"a\r\nGO\r\nb\r\nbad\r\nGO\r\nc", 3, 4},
+        {"a\nb\nGO -- x\n\nbad", 3, 5},
+        {QByteArray("\xFF\xFE", 2) +
+             QByteArray(reinterpret_cast<const char*>(u"a\nb\nc\nGO\nbad"), 2 * 12),
+         2, 5},
+        {"a\nGO\n\n  bad\n", std::nullopt, 4},
+        {"begin tran", 1, std::nullopt},
+    };
+    db.failures["bad"] = "bad!";
+    for (const auto& c : cases) {
+        db.failureLine = c.serverLine;
+        const LoadOutcome outcome = RunLogged(Write("s.sql", c.script));
+        ASSERT_EQ(outcome.scripts.size(), 1);
+        EXPECT_FALSE(outcome.scripts[0].loaded);
+        EXPECT_EQ(outcome.scripts[0].line, c.line) << c.script.toStdString();
+    }
+}

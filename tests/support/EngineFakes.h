@@ -17,6 +17,7 @@ struct FakeDatabase {
     // A batch containing a key fails with the value as its description; the key "@@trancount"
     // makes the check after a script fail, the key "restore" putting back what "use" moved.
     QMap<QString, QString> failures;
+    std::optional<qint32> failureLine;  // of the batch, as the server would give it
     QStringList batches;
     bool transactionOpen = false;  // set by "begin tran", cleared by "commit"
     bool moved = false;            // set by "use", cleared by the check after the script
@@ -49,7 +50,7 @@ public:
 private:
     void Fail(QStringView sSQL) const {
         for (auto it = m_db.failures.cbegin(); it != m_db.failures.cend(); ++it)
-            if (sSQL.contains(it.key())) throw VelmarError(50000, it.value());
+            if (sSQL.contains(it.key())) throw VelmarError(50000, it.value(), m_db.failureLine);
     }
     FakeDatabase& m_db;
 };

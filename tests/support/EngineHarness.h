@@ -56,6 +56,7 @@ protected:
     LoadOutcome Run(const QString& path, qint32 error, bool windowed) {
         TCVelmar engine(std::make_unique<FakeConnection>(db), boxes, clock);
         engine.m_lError = error;
+        engine.m_bKeepScripts = true;
         if (windowed)
             engine.m_oCurForm = &receiver;
         else

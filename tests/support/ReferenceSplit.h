@@ -40,6 +40,35 @@ inline qsizetype ReferenceEnd(const QString& text, qsizetype from) {
     }
 }
 
+// Where the separator ends whose "GO" ends at `after` (0-based), or -1 when that "GO" is text,
+// judged on what follows it on its line: nothing but white space, and the separator ends with
+// the "GO"; or at least one white space character, then comments that close on the line, with
+// nothing but white space between and after them, and it ends at the line's end.
+inline qsizetype ReferenceSeparatorEnd(const QString& text, qsizetype after) {
+    const qsizetype found =
+        ReferenceFirst(text, after, {QStringLiteral("\r"), QStringLiteral("\n")});
+    const QString rest = text.mid(after, (found < 0 ? text.size() : found) - after);
+    const auto blank = [&](qsizetype at) { return rest[at].unicode() <= 32; };
+    qsizetype at = 0;
+    while (at < rest.size() && blank(at)) ++at;
+    if (at == rest.size()) return after;
+    if (at == 0) return -1;
+    while (at < rest.size()) {
+        if (blank(at)) {
+            ++at;
+        } else if (rest.mid(at, 2) == u"--") {
+            at = rest.size();
+        } else if (rest.mid(at, 2) == u"/*") {
+            // Closed on the line: one character more does not move its end.
+            at = ReferenceEnd(rest + u'x', at);
+            if (at > rest.size()) return -1;
+        } else {
+            return -1;
+        }
+    }
+    return after + rest.size();
+}
+
 // The cutting rule step by step, 1-based as it is worded, with no care for speed: the fast
 // splitter must give the same batches for every text.
 inline std::vector<QString> ReferenceSplit(QString text) {
@@ -63,12 +92,12 @@ inline std::vector<QString> ReferenceSplit(QString text) {
         if (p == 0) break;
         bool separator = !inside[p - 1];
         for (qsizetype q = p - 1; q >= 1 && !lineEnd(q); --q) separator = separator && blank(q);
-        for (qsizetype q = p + 2; q <= text.size() && !lineEnd(q); ++q)
-            separator = separator && blank(q);
-        if (separator) {
+        // 0-based, where the next batch starts.
+        const qsizetype next = separator ? ReferenceSeparatorEnd(text, p + 1) : -1;
+        if (next >= 0) {
             if (p > 1) batches.push_back(text.left(p - 1));
-            text = text.mid(p + 1);
-            inside = inside.mid(p + 1);
+            text = text.mid(next);
+            inside = inside.mid(next);
             p = 1;
         }
         s = p + 1;
