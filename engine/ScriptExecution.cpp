@@ -2,6 +2,7 @@
 
 #include "LoadTexts.h"
 #include "ScriptFile.h"
+#include "ScriptTransaction.h"
 #include "TCVelmar.h"
 #include "VelmarError.h"
 
@@ -22,8 +23,11 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
         loaded = false;
     };
     try {
-        ScriptFile(sPath).ForEachBatch(
-            [this](QStringView batch) { m_oConnection->ExecuteQuery(batch); });
+        const ScriptFile script(sPath);
+        ScriptTransaction transaction(
+            *m_oConnection, m_bTransactionPerScript && !OptsOutOfTransaction(script.FirstLine()));
+        script.ForEachBatch([&transaction](QStringView batch) { transaction.RunBatch(batch); });
+        transaction.Finish();
     } catch (const VelmarError& error) {
         reject(error.Description());
     }

@@ -53,6 +53,9 @@ public:
     // Keeps each script's result for LoadOutcome::scripts (a report); off, memory stays flat
     // however many scripts the run plays.
     bool m_bKeepScripts = false;
+    // Runs each script in a transaction of its own, so that a rejected one leaves nothing of
+    // itself; a script whose first line opts out runs as without it.
+    bool m_bTransactionPerScript = false;
 
     // Connects, takes the scripts from sPath (a list file when g_sSourceMode says so, a
     // script or a folder otherwise), reports each one and the summary, and disconnects.
