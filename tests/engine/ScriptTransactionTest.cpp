@@ -1,3 +1,5 @@
+#include <QStringEncoder>
+
 #include "EngineHarness.h"
 #include "LoadTexts.h"
 #include "ScriptTransaction.h"
@@ -61,12 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, TransactionPerScript, testing::ValuesIn(kCases
 // The comment is looked for on the first line only, in the script's own encoding.
 TEST(ScriptTransaction, OptOutCommentOnTheFirstLine) {
     const auto utf16 = [](const QString& text, bool littleEndian) {
-        QByteArray bytes = littleEndian ? "\xFF\xFE"_ba : "\xFE\xFF"_ba;
-        for (const QChar c : text) {
-            const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
-            bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
-        }
-        return bytes;
+        QStringEncoder encoder(littleEndian ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+        return (littleEndian ? "\xFF\xFE"_ba : "\xFE\xFF"_ba) + QByteArray(encoder(text));
     };
     const std::pair<QByteArray, bool> cases[] = {
         {"-- velmar: sans transaction\nselect 1", true},
