@@ -17,7 +17,7 @@ struct Option {
 };
 
 // "-?" is deliberately absent: like any unknown option it leads to the usage box.
-const std::array<Option, 9> kOptions{{
+const std::array<Option, 10> kOptions{{
     {u"-E", OptionKey::Error, nullptr},
     {u"-U", OptionKey::User, nullptr},
     {u"-P", OptionKey::Password, nullptr},
@@ -27,6 +27,7 @@ const std::array<Option, 9> kOptions{{
     {u"-F", OptionKey::Path, &kListFileMode},
     {u"-L", OptionKey::Log, nullptr},
     {u"-R", OptionKey::Report, nullptr, true},
+    {u"-A", OptionKey::Transaction, nullptr},
 }};
 
 const Option* FindOption(const QString& token) {
@@ -114,6 +115,12 @@ std::optional<qint32> ParseErrorMode(const QString& value) {
     return static_cast<qint32>(number);
 }
 
+std::optional<bool> ParseTransactionMode(const QString& value) {
+    if (value == u"0") return false;
+    if (value == u"1") return true;
+    return std::nullopt;
+}
+
 QString UsageTitle(const QString& program) { return program + QStringLiteral(" - Usage"); }
 
 QString UsageText(const QString& program) {
@@ -133,6 +140,8 @@ QString UsageText(const QString& program) {
         indent + QStringLiteral("-R : rapport JUnit XML du chargement (facultatif)"),
         indent + QStringLiteral("sans -P : mot de passe lu dans la variable d'environnement "
                                 "VELMAR_PASSWORD"),
+        indent + QStringLiteral("-A : 1 = chaque script dans une transaction, annulée s'il est "
+                                "rejeté / 0 = non (facultatif)"),
     }
         .join(u'\r');
 }

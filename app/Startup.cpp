@@ -83,7 +83,14 @@ bool ReportIsTheLog(const OptionSet& options) {
            (report.exists() && report.canonicalFilePath() == log.canonicalFilePath());
 }
 
-int RunUnattended(const QString& program, const OptionSet& options, qint32 errorMode) {
+// The options beyond the required seven, each once.
+qint32 OptionalKeyCount(const OptionSet& options) {
+    return (options.IncludesKey(OptionKey::Report) ? 1 : 0) +
+           (options.IncludesKey(OptionKey::Transaction) ? 1 : 0);
+}
+
+int RunUnattended(const QString& program, const OptionSet& options, qint32 errorMode,
+                  bool transactionPerScript) {
     if (ReportIsTheLog(options)) {
         PrintLine(program,
                   QStringLiteral("le rapport (-R) ne peut pas être le fichier de log (-L)"));
@@ -95,6 +102,7 @@ int RunUnattended(const QString& program, const OptionSet& options, qint32 error
     engine.m_lError = errorMode;
     engine.m_sLogFile = options.Item(OptionKey::Log);
     engine.m_bKeepScripts = options.IncludesKey(OptionKey::Report);
+    engine.m_bTransactionPerScript = transactionPerScript;
     // A pipeline gets today's output and nothing more.
     std::optional<ConsoleProgress> progress;
     if (isatty(STDERR_FILENO)) {
@@ -141,9 +149,13 @@ int Main(int argc, char* argv[]) {
     if (options && !passwordVariable.isEmpty())
         options->AddIfAbsent(passwordVariable, OptionKey::Password);
     std::optional<qint32> errorMode;
-    if (options &&
-        options->Count() == kOptionKeyCount + (options->IncludesKey(OptionKey::Report) ? 1 : 0))
+    std::optional<bool> transactionPerScript;
+    if (options && options->Count() == kOptionKeyCount + OptionalKeyCount(*options)) {
         errorMode = ParseErrorMode(options->Item(OptionKey::Error));
-    if (!errorMode) return ShowUsage(program, argc, argv);
-    return RunUnattended(program, *options, *errorMode);
+        transactionPerScript = options->IncludesKey(OptionKey::Transaction)
+                                   ? ParseTransactionMode(options->Item(OptionKey::Transaction))
+                                   : false;
+    }
+    if (!errorMode || !transactionPerScript) return ShowUsage(program, argc, argv);
+    return RunUnattended(program, *options, *errorMode, *transactionPerScript);
 }

@@ -5,7 +5,7 @@ Run through bench/compare.sh. Each client runs --repeat times as its own process
 keeps the least CPU (user + system of the client process, from wait4) and the least wall
 time of its runs, since other work on the machine only ever adds to them, and the largest
 peak resident memory. The batches column counts what the server journalled for the
-client's connection; Velmar must send exactly the bare loop's batches.
+client's connection; Velmar (without -A 1) must send exactly the bare loop's batches.
 """
 import argparse
 import json
@@ -100,9 +100,9 @@ class Clients:
             f.write(f"[velmarbench]\n\thost = 127.0.0.1\n\tport = {server.port}\n")
         self.peer_env = dict(os.environ, FREETDSCONF=freetds_conf)
 
-    def velmar(self, mode, path):
+    def velmar(self, mode, path, *extra):
         return [VELMAR, "-E", "1", "-U", "sa", "-P", "secret", "-S", self.address, "-B", "Sales",
-                mode, path, "-L", self.log]
+                mode, path, "-L", self.log, *extra]
 
     def bare_loop(self, batches):
         return [BARE_LOOP, self.connection_string, batches]
@@ -140,8 +140,9 @@ def comparison(server, work, repeat):
     scripts, batches = os.path.join(work, "scripts"), os.path.join(work, "folder.batches")
     go_file = os.path.join(work, "folder.go.sql")
 
-    def velmar(mode, path):
-        return measure(clients.velmar(mode, path), server, work, repeat, before=clients.clear_log)
+    def velmar(mode, path, *extra):
+        return measure(clients.velmar(mode, path, *extra), server, work, repeat,
+                       before=clients.clear_log)
 
     def peer(command):
         return measure(command, server, work, repeat, env=clients.peer_env)
@@ -150,6 +151,8 @@ def comparison(server, work, repeat):
         ("a. folder, 2,000 scripts x 5 batches",
          measure(clients.bare_loop(batches), server, work, repeat),
          [("Velmar", velmar("-D", scripts)),
+          # A transaction per script: a check after each batch, a begin and a commit a script.
+          ("Velmar -A 1", velmar("-D", scripts, "-A", "1")),
           ("bsqldb", peer(clients.bsqldb(go_file))),
           ("fisql", peer(clients.fisql(go_file))),
           ("python3-pyodbc loop", measure(clients.pyodbc_loop(batches), server, work, repeat))]),

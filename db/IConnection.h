@@ -24,6 +24,8 @@ public:
     virtual void CloseConnection() = 0;
     // Runs one batch; raises a VelmarError carrying the server's number and message.
     virtual void ExecuteQuery(QStringView sSQL) = 0;
+    // The session's open transactions (@@TRANCOUNT), in one round trip.
+    virtual qint64 TransactionCount() = 0;
     // After each script: rolls back a transaction left open, then puts back the database and
     // the SET options the connection started with. Raises when the check or the rollback fails.
     virtual ScriptEndState RestoreStartingState() = 0;

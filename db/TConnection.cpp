@@ -8,6 +8,7 @@ namespace {
 
 // Read once at connection time for the starting state, then after every script.
 constexpr QStringView kStateQuery = u"select @@trancount, db_name(), @@options";
+constexpr QStringView kTransactionCountQuery = u"select @@trancount";
 
 // Where the session is: its open transactions, its database and its SET options.
 struct SessionState {
@@ -83,11 +84,17 @@ QString TextColumn(const OdbcHandle& statement, SQLUSMALLINT column) {
                                            qsizetype(bytes / qsizetype(sizeof(SQLWCHAR))));
 }
 
-SessionState ReadState(const OdbcHandle& dbc, int timeoutSeconds) {
-    const OdbcHandle statement = Execute(dbc, timeoutSeconds, kStateQuery);
+// Runs a query answering one row and stands on that row.
+OdbcHandle QueryRow(const OdbcHandle& dbc, int timeoutSeconds, QStringView query) {
+    OdbcHandle statement = Execute(dbc, timeoutSeconds, query);
     if (statement.Check(SQLFetch(statement.Get())) == SQL_NO_DATA)
         throw VelmarError(VelmarError::NoCurrentRow,
-                          QStringLiteral("« %1 » n'a rendu aucune ligne.").arg(kStateQuery));
+                          QStringLiteral("« %1 » n'a rendu aucune ligne.").arg(query));
+    return statement;
+}
+
+SessionState ReadState(const OdbcHandle& dbc, int timeoutSeconds) {
+    const OdbcHandle statement = QueryRow(dbc, timeoutSeconds, kStateQuery);
     SessionState state{IntegerColumn(statement, 1), TextColumn(statement, 2),
                        IntegerColumn(statement, 3)};
     DrainResults(statement);
@@ -168,6 +175,14 @@ void TConnection::ExecuteQuery(QStringView sSQL) {
                           QStringLiteral("Le lot contient un caractère nul (code 0) : le pilote "
                                          "ODBC n'en enverrait que le début."));
     DrainResults(Execute(RequireOpenSession().dbc, m_queryTimeout, sSQL));
+}
+
+qint64 TConnection::TransactionCount() {
+    const OdbcHandle statement =
+        QueryRow(RequireOpenSession().dbc, m_queryTimeout, kTransactionCountQuery);
+    const qint64 count = IntegerColumn(statement, 1);
+    DrainResults(statement);
+    return count;
 }
 
 ScriptEndState TConnection::RestoreStartingState() {

@@ -24,6 +24,7 @@ public:
     // One statement handle per batch; every result is drained so that an error raised by a
     // later statement of the batch is not taken for success.
     void ExecuteQuery(QStringView sSQL) override;
+    qint64 TransactionCount() override;
     // One round trip when the script changed nothing; a rollback and a restore add one each.
     ScriptEndState RestoreStartingState() override;
 

@@ -34,6 +34,18 @@ QString Header(const QDateTime& time, const QString& sServer, const QString& sDa
                            sPassword);
 }
 
+QString WithHeaderLine(const QString& header, const QString& line) {
+    if (header.endsWith(LoadLog::CrLf)) return header + line + LoadLog::CrLf;
+    return header + LoadLog::CrLf + line;
+}
+
+QString TransactionEndedByScript(qint32 batch) {
+    return QStringLiteral(
+               "La transaction du script a été terminée par le script lui-même (lot "
+               "%1) : la suite du script n'a pas été jouée.")
+        .arg(batch);
+}
+
 QString Summary(qint32 procs, qint32 loaded, qint32 rejected, std::optional<qint32> remaining,
                 qint64 elapsedSeconds) {
     QString text = QStringLiteral("Nbr de procédures : %1").arg(procs) + LoadLog::CrLf +

@@ -14,11 +14,20 @@ inline const QString Loaded = QStringLiteral("Réussi");
 inline const QString TransactionLeftOpen =
     QStringLiteral("Transaction laissée ouverte par le script : annulée.");
 
+// `batch` counts the script's batches from 1.
+QString TransactionEndedByScript(qint32 batch);
+
 QString ConnectionFailure(const QDateTime& time, const QString& sServer, const QString& sDatabase,
                           const QString& sUser, const QString& sPassword);
 
 QString Header(const QDateTime& time, const QString& sServer, const QString& sDatabase,
                const QString& sUser, const QString& sPassword);
+
+// The header's line for a run that gives each script a transaction of its own.
+inline const QString TransactionPerScript = QStringLiteral("    Transaction : une par script");
+// The header with one more line at its end, the header keeping its last line end or the lack
+// of one.
+QString WithHeaderLine(const QString& header, const QString& line);
 
 // `remaining` is given only when the run was stopped.
 QString Summary(qint32 procs, qint32 loaded, qint32 rejected, std::optional<qint32> remaining,

@@ -2,6 +2,7 @@
 
 #include "LoadTexts.h"
 #include "ScriptFile.h"
+#include "ScriptTransaction.h"
 #include "TCVelmar.h"
 #include "VelmarError.h"
 
@@ -24,14 +25,17 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
     std::optional<qint32> line;  // of the file, where the failing batch went wrong
     try {
         const ScriptFile script(sPath);
+        ScriptTransaction transaction(
+            *m_oConnection, m_bTransactionPerScript && !OptsOutOfTransaction(script.FirstLine()));
         script.ForEachBatch([&](const ScriptFile::Batch& batch) {
             try {
-                m_oConnection->ExecuteQuery(batch.text);
+                transaction.RunBatch(batch.text);
             } catch (const VelmarError& error) {
                 line = script.FileLine(batch, error.BatchLine());
                 throw;
             }
         });
+        transaction.Finish();
     } catch (const VelmarError& error) {
         reject(error.Description());
     }

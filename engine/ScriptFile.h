@@ -23,6 +23,9 @@ public:
     // Raises as Disk::ReadFile does.
     explicit ScriptFile(const QString& sPath);
 
+    // The script's first line, after any byte-order mark.
+    QString FirstLine() const { return ::FirstLine(m_text); }
+
     // Hands each batch to `execute`, in order; an exception from it ends the walk.
     void ForEachBatch(const std::function<void(const Batch&)>& execute) const;
 

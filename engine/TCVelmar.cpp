@@ -69,9 +69,12 @@ void TCVelmar::Run(const QString& sPath, const QString& sServer, const QString& 
             MsgBoxStyle::OkOnly, QString());
         return;
     }
-    if (!m_sLogFile.isEmpty())
-        ReportMessage(LoadTexts::Header(m_clock.Now(), sServer, sDatabase, sUser, sPassword),
-                      MsgBoxStyle::OkOnly, QString());
+    if (!m_sLogFile.isEmpty()) {
+        QString header = LoadTexts::Header(m_clock.Now(), sServer, sDatabase, sUser, sPassword);
+        if (m_bTransactionPerScript)
+            header = LoadTexts::WithHeaderLine(header, LoadTexts::TransactionPerScript);
+        ReportMessage(header, MsgBoxStyle::OkOnly, QString());
+    }
     while (RunSourceStep(sPath) == Pass::Restart) {
     }
     m_oConnection->CloseConnection();

@@ -59,6 +59,9 @@ public:
     bool m_bKeepScripts = false;
     // Told of each script as soon as it has been played, when set.
     std::function<void(const ScriptResult&)> m_onScriptPlayed;
+    // Runs each script in a transaction of its own, so that a rejected one leaves nothing of
+    // itself; a script whose first line opts out runs as without it.
+    bool m_bTransactionPerScript = false;
 
     // Connects, takes the scripts from sPath (a list file when g_sSourceMode says so, a
     // script or a folder otherwise), reports each one and the summary, and disconnects.

@@ -47,6 +47,26 @@ QString Decode(TextEncoding encoding, QByteArrayView body) {
     return FromWindows1252(body);
 }
 
+QString FirstLine(const EncodedText& text) {
+    const QByteArrayView body = text.body;
+    qsizetype end = body.size();
+    if (OneByteAscii(text.encoding)) {
+        if (const qsizetype lineFeed = body.indexOf('\n'); lineFeed >= 0) end = lineFeed;
+    } else {
+        // The LF code unit; little-endian text has its low byte first.
+        const int low = text.encoding == TextEncoding::Utf16LE ? 0 : 1;
+        for (qsizetype i = 0; i + 1 < body.size(); i += 2) {
+            if (body[i + low] == '\n' && body[i + 1 - low] == 0) {
+                end = i;
+                break;
+            }
+        }
+    }
+    QString line = Decode(text.encoding, body.first(end));
+    if (line.endsWith(u'\r')) line.chop(1);
+    return line;
+}
+
 QString DecodeText(QByteArrayView bytes) {
     const EncodedText text = DetectEncoding(bytes);
     return Decode(text.encoding, text.body);

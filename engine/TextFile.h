@@ -24,6 +24,9 @@ inline bool OneByteAscii(TextEncoding encoding) {
 
 QString Decode(TextEncoding encoding, QByteArrayView body);
 
+// The text's first line, without its line end (LF, or CR LF); decodes that line alone.
+QString FirstLine(const EncodedText& text);
+
 // DetectEncoding, then Decode.
 QString DecodeText(QByteArrayView bytes);
 

@@ -40,9 +40,13 @@ frmMain::frmMain(MainWindowServices services)
     cmdfichier = Button(fraSource, "cmdfichier", QStringLiteral("..."), 8640, 660, 350, 340);
     cmdConnexion =
         Button(fraSource, "cmdConnexion", QStringLiteral("Connexion..."), 180, 1140, 1335, 340);
+    // Two check boxes where one stood, so that the window keeps its size.
     chkErrorStop =
         Place(new QCheckBox(QStringLiteral("La moindre erreur stoppe le traitement"), fraSource),
-              "chkErrorStop", 2160, 1200, 3255, 255);
+              "chkErrorStop", 2160, 1080, 3255, 255);
+    chkTransaction =
+        Place(new QCheckBox(QStringLiteral("Chaque script dans une transaction"), fraSource),
+              "chkTransaction", 2160, 1335, 3255, 255);
 
     auto* fraErrProcs = Place(new QGroupBox(QStringLiteral(" Procédures jouées "), this),
                               "fraErrProcs", 60, 1800, 9135, 4095);
@@ -59,7 +63,7 @@ frmMain::frmMain(MainWindowServices services)
     cmdLoad = Button(this, "cmdLoad", QStringLiteral("Charger"), 7740, 6360, 1455, 435);
 
     SetTabOrder({optRepertoire, optFichier, txtPath, cmdRep, txtFichier, cmdfichier, cmdConnexion,
-                 chkErrorStop, cmdLoad, cmdExport, lstErrProcs});
+                 chkErrorStop, chkTransaction, cmdLoad, cmdExport, lstErrProcs});
 
     connect(optRepertoire, &QRadioButton::toggled, this, [this] { optRepertoire_Click(); });
     connect(optFichier, &QRadioButton::toggled, this, [this] { optFichier_Click(); });
@@ -175,7 +179,7 @@ void frmMain::cmdLoad_Click() {
     const QString sPath = optRepertoire->isChecked() ? txtPath->text() : txtFichier->text();
     // The option chosen says what the path is, however the field was filled.
     g_sSourceMode = optFichier->isChecked() ? kListFileMode : kFolderMode;
-    RunEngine(sPath, chkErrorStop->isChecked() ? 0 : 1);
+    RunEngine(sPath, chkErrorStop->isChecked() ? 0 : 1, chkTransaction->isChecked());
     fraSource->setEnabled(true);
     m_bLoading = false;
     cmdExport->show();
@@ -184,14 +188,15 @@ void frmMain::cmdLoad_Click() {
 
 // The engine, its connection and its log live on a worker so that this window keeps painting
 // while the server works; the handler waits in a local event loop.
-void frmMain::RunEngine(const QString& sPath, qint32 lError) {
+void frmMain::RunEngine(const QString& sPath, qint32 lError, bool bTransactionPerScript) {
     QueuedReceiver receiver(*this, *this, m_services.messageBox);
-    const auto load = [&receiver, &services = m_services, sPath, lError, sServer = m_sServer,
-                       sDatabase = m_sDatabase, sUser = m_sUser, sPassword = m_sPassword,
-                       sLoginNT = m_sLoginNT] {
+    const auto load = [&receiver, &services = m_services, sPath, lError, bTransactionPerScript,
+                       sServer = m_sServer, sDatabase = m_sDatabase, sUser = m_sUser,
+                       sPassword = m_sPassword, sLoginNT = m_sLoginNT] {
         TCVelmar engine(services.newConnection(), receiver, services.clock);
         engine.m_oCurForm = &receiver;
         engine.m_lError = lError;
+        engine.m_bTransactionPerScript = bTransactionPerScript;
         engine.LoadStoredProcs(sPath, sServer, sDatabase, sUser, sPassword, sLoginNT);
     };
     const std::unique_ptr<QThread> worker(QThread::create(load));

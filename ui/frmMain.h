@@ -28,8 +28,8 @@ struct MainWindowServices {
     std::function<void(QDialog&)> showModal = [](QDialog& dialog) { dialog.exec(); };
 };
 
-// The window of window mode: source, connection, error mode, load, progress, results and
-// export. It is the engine's progress receiver during a load.
+// The window of window mode: source, connection, error and transaction modes, load, progress,
+// results and export. It is the engine's progress receiver during a load.
 class frmMain : public FixedDialog, public IProgressReceiver {
 public:
     explicit frmMain(MainWindowServices services);
@@ -55,7 +55,7 @@ private:
     void Browse(const QString& sourceMode, QLineEdit* field);
     void cmdConnexion_Click();
     void cmdLoad_Click();
-    void RunEngine(const QString& sPath, qint32 lError);
+    void RunEngine(const QString& sPath, qint32 lError, bool bTransactionPerScript);
     void cmdExport_Click();
     void SetGridTitles();
 
@@ -80,6 +80,7 @@ private:
     QPushButton* cmdfichier;
     QPushButton* cmdConnexion;
     QCheckBox* chkErrorStop;
+    QCheckBox* chkTransaction;
     QTableWidget* lstErrProcs;
     QProgressBar* pbProg;
     QPushButton* cmdExport;

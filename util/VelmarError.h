@@ -23,6 +23,7 @@ public:
     static constexpr qint32 DuplicateKey = 457;
     static constexpr qint32 NoCurrentRow = 3021;
     static constexpr qint32 ConnectionNotOpen = 3704;
+    static constexpr qint32 TransactionEndedByScript = 3246;
 
     VelmarError(qint32 number, QString description, std::optional<qint32> batchLine = std::nullopt)
         : m_lNumber(number),

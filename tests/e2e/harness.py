@@ -20,6 +20,7 @@ FRAME = "-" * 62 + "\r\n"
 OK = "Réussi"
 QI = "set quoted_identifier off"
 STATE = "select @@trancount, db_name(), @@options"
+CHECK = "select @@trancount"  # after each batch of a script in its own transaction
 _TS = re.compile(r"\d\d/\d\d/\d{4} \d\d:\d\d:\d\d")
 _ELAPSED = re.compile(r"Temps de chargement : (\d+)h(\d+)m(\d+)s")
 # What XML 1.0 cannot hold: the report shows U+FFFD in its place.
@@ -102,10 +103,11 @@ class VelmarTestCase(unittest.TestCase):
         return process.returncode, err
 
     def velmar(self, source="src", mode="-D", error="1", user="sa", password="secret",
-               database="Sales", log="run.log", report=(), **options):
+               database="Sales", log="run.log", report=(), transaction=None, **options):
         return self.run_raw("-E", error, "-U", user, "-P", password, "-S", self.server,
                             "-B", database, mode, source, "-L", log,
-                            *(("-R", report) if report else ()), **options)
+                            *(("-R", report) if report else ()),
+                            *(("-A", transaction) if transaction else ()), **options)
 
     def report(self, source="src", database="Sales", error="1", name="report.xml", user="sa"):
         """The JUnit report as a pipeline reads it: (tests, failures, skipped, errors) and cases
@@ -166,6 +168,7 @@ class VelmarTestCase(unittest.TestCase):
                             for line in part.split("\r\n")[:-1]]
         return entries
 
-    def header(self, database="Sales", user="sa", opening="Déploiement"):
+    def header(self, database="Sales", user="sa", opening="Déploiement", transaction=False):
         return (f"{opening} (<ts>) : \r\n    Serveur : {self.server}\r\n    Base : {database}"
-                f"\r\n    User : {user}\r\n    Password : ********")
+                f"\r\n    User : {user}\r\n    Password : ********"
+                + ("\r\n    Transaction : une par script" if transaction else ""))

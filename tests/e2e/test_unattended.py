@@ -10,9 +10,10 @@ import sys
 import unittest
 
 sys.dont_write_bytecode = True
-from harness import OK, QI, STATE, VelmarTestCase, summary  # noqa: E402
+from harness import CHECK, OK, QI, STATE, VelmarTestCase, summary  # noqa: E402
 
-USAGE = r"velmar - Usage\n(.+\n){11}"
+USAGE = r"velmar - Usage\n(.+\n){12}"
+BEGIN, COMMIT, ROLLBACK = "begin transaction", "commit transaction", "rollback transaction"
 NO_DISPLAY = r"velmar: le mode fenêtre a besoin d'un affichage \(DISPLAY ou WAYLAND_DISPLAY\)\n"
 NOT_INSTALLED = r"velmar: le mode fenêtre n'est pas installé \(paquet velmar-gui\)\n"
 
@@ -46,7 +47,8 @@ class UnattendedLoad(VelmarTestCase):
             "8_w1252.sql": latin.encode("cp1252"), "notes.txt": "x"}
         for name, content in files.items():
             self.write("src/" + name, content)
-        self.assertEqual(1, self.velmar()[0])
+        # -A 0 sends today's batches, exactly.
+        self.assertEqual(1, self.velmar(transaction="0")[0])
         self.assertEqual([self.header(), ("1_usp_cmt.sql", OK),
                           ("2_open.sql", "Transaction laissée ouverte par le script : annulée."),
                           ("3_after.SQL", OK), ("4_commit.sql", OK),
@@ -61,6 +63,44 @@ class UnattendedLoad(VelmarTestCase):
                           "\r\ninsert into t values (3)\r\n", "\r\ncommit", files["5_bad.sql"],
                           long, text, latin], self.batches())
         self.assertEqual(9, [e["text"] for e in self.journal("batch")].count(STATE))
+
+    def test_one_transaction_per_script(self):
+        scripts = [  # (name, text, batches sent, outcome)
+            ("1_failing.sql", "insert into t values (1)\r\nGO\r\nraiserror('boom', 16, 1)\r\nGO\r\n"
+             "insert into t values (3)\r\n",
+             [BEGIN, "insert into t values (1)\r\n", CHECK, "\r\nraiserror('boom', 16, 1)\r\n",
+              ROLLBACK], "[FreeTDS][SQL Server]boom"),
+            ("2_commits.sql", "insert into t values (4)\r\nGO\r\ncommit\r\nGO\r\nselect 6\r\n",
+             [BEGIN, "insert into t values (4)\r\n", CHECK, "\r\ncommit\r\n", CHECK],
+             "La transaction du script a été terminée par le script lui-même (lot 2) : la suite "
+             "du script n'a pas été jouée."),
+            ("3_open.sql", "begin tran\r\ninsert into t values (7)\r\n",
+             [BEGIN, "begin tran\r\ninsert into t values (7)\r\n", CHECK, ROLLBACK],
+             "Transaction laissée ouverte par le script : annulée."),
+            ("4_opted_out.sql", "\ufeff\t-- Velmar:SANS transaction \r\ncreate database Archive\r\n",
+             ["\t-- Velmar:SANS transaction \r\ncreate database Archive\r\n"], OK),
+            ("5_database.sql", "create database Archive\r\n",
+             [BEGIN, "create database Archive\r\n", ROLLBACK],
+             "[FreeTDS][SQL Server]CREATE DATABASE statement not allowed within multi-statement "
+             "transaction."),
+            ("6_loaded.sql", "insert into t values (8)\r\nGO\r\ngrant execute on p to public\r\n",
+             [BEGIN, "insert into t values (8)\r\n", CHECK,
+              "\r\ngrant execute on p to public\r\n", CHECK, COMMIT], OK)]
+        for name, text, _, _ in scripts:
+            self.write("src/" + name, text)
+        self.assertEqual(1, self.velmar(transaction="1")[0])
+        self.assertEqual([self.header(transaction=True),
+                          *[(name, outcome) for name, _, _, outcome in scripts],
+                          summary(6, 2, 4)], self.log_entries())
+        self.assertEqual([QI, *[b for _, _, batches, _ in scripts for b in batches]],
+                         self.batches())
+        # What each script's end did: a rollback takes back every change of its script.
+        self.assertEqual([("begin", 1), ("rollback", 0, ["insert into t values (1)"]),
+                          ("begin", 1), ("commit", 0),
+                          ("begin", 1), ("begin", 2), ("rollback", 0, ["insert into t values (7)"]),
+                          ("begin", 1), ("rollback", 0, []), ("begin", 1), ("commit", 0)],
+                         [tuple(e[k] for k in ("op", "trancount", "undone") if k in e)
+                          for e in self.journal("tran")])
 
     def test_each_script_starts_where_the_run_began(self):
         self.start_server("--databases", "master,Sa]les")
@@ -98,6 +138,7 @@ class UnattendedLoad(VelmarTestCase):
         shutil.copy(os.environ["VELMAR_BIN"], bare)
         refused = [("missing -L", good[:-2], {}, USAGE), ("-?", ["-?"] + good, {}, USAGE),
                    ("-E 1.5", ["-E", "1.5"] + good[2:], {}, USAGE),
+                   ("-A 2", good + ["-A", "2"], {}, USAGE),
                    ("no -P, no variable", no_p, {}, USAGE),
                    ("no -P, variable empty", no_p, {"env": {"VELMAR_PASSWORD": ""}}, USAGE),
                    ("-R naming the log", good + ["-R", "./run.log"], {},

@@ -23,7 +23,7 @@ TEST_F(EngineTest, MissingPathIsAskedAboutAndRetryLooksAgain) {
 TEST_F(EngineTest, TransactionIsCheckedAfterARejectedScriptAndAFailedCheckRejects) {
     db.failures["bad"] = "boom";
     RunLogged(Write("t.sql", "begin tran\r\nGO\r\ninsert bad\r\n"));
-    EXPECT_FALSE(db.transactionOpen);
+    EXPECT_EQ(db.transactions, 0);
     db.failures = {{"@@trancount", "lost"}};
     RunLogged(Write("u.sql", "select 1"));
     EXPECT_EQ(ResultLines(), (QStringList{"t.sql\tboom", "u.sql\tlost"}));

@@ -19,8 +19,8 @@ struct FakeDatabase {
     QMap<QString, QString> failures;
     std::optional<qint32> failureLine;  // of the batch, as the server would give it
     QStringList batches;
-    bool transactionOpen = false;  // set by "begin tran", cleared by "commit"
-    bool moved = false;            // set by "use", cleared by the check after the script
+    int transactions = 0;  // "begin tran" opens one, "commit" closes one, "rollback" all
+    bool moved = false;    // set by "use", cleared by the check after the script
 };
 
 class FakeConnection final : public IConnection {
@@ -32,13 +32,20 @@ public:
     void ExecuteQuery(QStringView sSQL) override {
         m_db.batches << sSQL.toString();
         Fail(sSQL);
-        if (sSQL.contains(u"begin tran", Qt::CaseInsensitive)) m_db.transactionOpen = true;
-        if (sSQL.contains(u"commit", Qt::CaseInsensitive)) m_db.transactionOpen = false;
+        if (sSQL.contains(u"begin tran", Qt::CaseInsensitive)) ++m_db.transactions;
+        if (sSQL.contains(u"commit", Qt::CaseInsensitive)) --m_db.transactions;
+        if (sSQL.contains(u"rollback", Qt::CaseInsensitive)) m_db.transactions = 0;
         if (sSQL.contains(u"use", Qt::CaseInsensitive)) m_db.moved = true;
     }
+    qint64 TransactionCount() override {
+        ExecuteQuery(u"select @@trancount");
+        return m_db.transactions;
+    }
+    // A rollback shows among the batches.
     ScriptEndState RestoreStartingState() override {
         Fail(u"@@trancount");
-        ScriptEndState end{std::exchange(m_db.transactionOpen, false), std::nullopt};
+        ScriptEndState end{m_db.transactions != 0, std::nullopt};
+        if (end.rolledBack) ExecuteQuery(u"rollback transaction");
         try {
             if (std::exchange(m_db.moved, false)) Fail(u"restore");
         } catch (const VelmarError& error) {

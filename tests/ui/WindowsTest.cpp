@@ -129,7 +129,8 @@ private slots:
     }
 
     // The load runs on a worker: the grid is reset first, progress arrives before each box,
-    // each answer reaches the engine, and the window refuses to close until the end.
+    // each answer and the transaction mode reach the engine, and the window refuses to close
+    // until the end.
     void loadAsksThroughTheWindowThenExportsTheGrid() {
         NewWindow();
         const QString b = Write("b.sql", "fail one"), c = Write("c.sql", "fail two");
@@ -147,11 +148,14 @@ private slots:
         Find(*window, "optFichier")->click();
         Find<QLineEdit>(*window, "txtFichier")->setText(list);
         g_sSourceMode = kFolderMode;  // left by a browse
+        Find(*window, "chkTransaction")->click();
         Find(*window, "cmdLoad")->click();
         QCOMPARE(rowsWhileLoading, 0);
         // Retry checked the list again, Ignore went on.
         QCOMPARE(seen, (QList<QList<int>>{{0, 3, 0, 0}, {0, 3, 0, 0}, {3, 3, 2, 0}}));
-        QCOMPARE(db.batches, (QStringList{"fail one", "fail two"}));
+        QCOMPARE(db.batches,
+                 (QStringList{"begin transaction", "fail one", "rollback transaction",
+                              "begin transaction", "fail two", "rollback transaction"}));
 
         qputenv("HOME", QFile::encodeName(dir->path()));
         Find(*window, "cmdExport")->click();

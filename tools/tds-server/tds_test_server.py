@@ -4,8 +4,8 @@
 FreeTDS's ODBC driver talks to it over 127.0.0.1 as it would to SQL Server.
 It does not run SQL: it recognises a few constructs in each batch (RAISERROR,
 THROW, PRINT, WAITFOR DELAY, INSERT/UPDATE/DELETE, USE, SET <option>, SELECT of
-integers, @@TRANCOUNT, @@OPTIONS and DB_NAME(), SHUTDOWN) and answers with the
-tokens SQL Server would send for them, keeping each connection's database, SET
+integers, @@TRANCOUNT, @@OPTIONS and DB_NAME(), CREATE/ALTER DATABASE, SHUTDOWN)
+and answers with the tokens SQL Server would send for them, keeping each connection's database, SET
 options and transaction. Every login,
 batch, attention, transaction request and disconnect is appended to a JSON
 Lines journal so a test can check exactly what the client sent.
@@ -195,6 +195,7 @@ BATCH_RE = re.compile(r"""
     | (?P<commit> \bCOMMIT(?:\s+TRAN(?:SACTION)?)?\b )
     | (?P<rollback> \bROLLBACK(?:\s+TRAN(?:SACTION)?)?\b )
     | (?P<dml> \b(?:INSERT|UPDATE|DELETE)\b )
+    | (?P<database> \b(?P<db_verb>CREATE|ALTER)\s+DATABASE\b )
     | (?P<use> \bUSE\s+(?:\[(?P<u_quoted>(?:[^\]]|\]\])+)\]|(?P<u_name>[\w@#$]+)) )
     | (?P<set> \bSET\s+(?P<s_names>\w+(?:\s*,\s*\w+)*)\s+(?P<s_value>ON|OFF)\b )
     | (?P<select> \bSELECT\s+(?P<values>{value}(?:\s*,\s*{value})*) )
@@ -324,6 +325,11 @@ def run_batch(text, options, wait, session):
             if tran.count:
                 tran.changes.append(rest_of_line(text, m.start()))
             out += done_token(DONE_MORE | DONE_COUNT, 1, DML_COMMANDS[m.group("dml").upper()])
+        elif kind == "database" and tran.count:
+            statement = f"{m.group('db_verb').upper()} DATABASE"
+            return bytes(out + error_token(226, 16, 1, f"{statement} statement not allowed "
+                                           "within multi-statement transaction.", line)
+                         + done_token(DONE_ERROR))
         elif kind == "use":
             quoted = m.group("u_quoted")
             name = quoted.replace("]]", "]") if quoted else m.group("u_name")
