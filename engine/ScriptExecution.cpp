@@ -5,11 +5,11 @@
 #include "TCVelmar.h"
 #include "VelmarError.h"
 
-void TCVelmar::LoadSingleScript(const QString& sPath) {
-    m_lNbProcs = 1;
-    const bool loaded = ExecuteScriptFile(sPath);
-    m_lNbLoaded = loaded ? 1 : 0;
-    m_lNbRejected = loaded ? 0 : 1;
+TCVelmar::Pass TCVelmar::LoadSingleScript(const QString& sPath) {
+    ScriptList list;
+    list.entries = QStringList{sPath};
+    list.progress = false;
+    return PlayScripts(list);
 }
 
 bool TCVelmar::ExecuteScriptFile(const QString& sPath) {

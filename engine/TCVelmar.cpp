@@ -84,22 +84,15 @@ TCVelmar::Pass TCVelmar::RunSourceStep(const QString& sPath) {
     m_results.clear();  // a retried pass starts over
     if (g_sSourceMode == kListFileMode) return LoadListFile(sPath);
     const Disk::Kind source = Disk::KindOf(sPath);
-    if (source == Disk::Kind::File) {
-        LoadSingleScript(sPath);
-    } else if (source == Disk::Kind::Folder) {
-        const QStringList unplayed = LoadFolder(sPath);
-        if (!unplayed.isEmpty()) Stop(unplayed);
-    } else {
-        const QString message = LoadTexts::NotFound(sPath);
-        if (ReportMessage(message, MsgBoxStyle::CriticalRetryCancel, LoadTexts::ErrorTitle) ==
-            MsgBoxAnswer::Retry)
-            return Pass::Restart;
-        Fail(LoadOutcome::Step::Source, message);
-    }
+    if (source == Disk::Kind::File) return LoadSingleScript(sPath);
+    if (source == Disk::Kind::Folder) return LoadFolder(sPath);
+    const QString message = LoadTexts::NotFound(sPath);
+    if (ReportMessage(message, MsgBoxStyle::CriticalRetryCancel, LoadTexts::ErrorTitle) ==
+        MsgBoxAnswer::Retry)
+        return Pass::Restart;
+    Fail(LoadOutcome::Step::Source, message);
     return Pass::Done;
 }
-
-bool TCVelmar::StopsAtRejection() const { return m_lError == 0 || m_bStartingStateLost; }
 
 void TCVelmar::Stop(const QStringList& unplayed) {
     m_bStopped = true;

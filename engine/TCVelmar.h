@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -63,17 +64,33 @@ public:
 
 private:
     enum class Pass { Done, Restart };
+    // What a list entry naming no file comes to, as the operator answered.
+    enum class Missing { Restart, Rejected, PassedOver };
+    // What a source hands the run's loop.
+    struct ScriptList {
+        // The scripts in the order to play them; an empty entry (a blank list line) is neither
+        // played nor counted.
+        QStringList entries;
+        // Whether the window's bar follows the run.
+        bool progress = true;
+        // Whether a stop on the last entry still tells that nothing remains.
+        bool lastStopCounted = false;
+        // What an entry naming no file means; unset, every entry is played.
+        std::function<Missing(const QString&)> missing;
+    };
 
     void Run(const QString& sPath, const QString& sServer, const QString& sDatabase,
              const QString& sUser, const QString& sPassword);
     Pass RunSourceStep(const QString& sPath);
     bool ExecuteScriptFile(const QString& sPath);
-    void LoadSingleScript(const QString& sPath);
-    QStringList LoadFolder(const QString& sPath);
+    Pass LoadSingleScript(const QString& sPath);
+    Pass LoadFolder(const QString& sPath);
     Pass LoadListFile(const QString& sPath);
-    // Whether a rejected script ends the run: in stop mode, or once the connection could not be
-    // put back in its starting state.
-    bool StopsAtRejection() const;
+    // The one loop over a run's scripts: plays, counts, moves the bar and stops.
+    Pass PlayScripts(const ScriptList& list);
+    // Whether the run ends after a script: rejected in stop mode, or once the connection could
+    // not be put back in its starting state.
+    bool RunStops(bool rejected) const;
     void Stop(const QStringList& unplayed);
     std::optional<qint32> Remaining() const;
     void Fail(LoadOutcome::Step step, const QString& failure);
