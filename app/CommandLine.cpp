@@ -17,7 +17,7 @@ struct Option {
 };
 
 // "-?" is deliberately absent: like any unknown option it leads to the usage box.
-const std::array<Option, 9> kOptions{{
+const std::array<Option, 10> kOptions{{
     {u"-E", OptionKey::Error, nullptr},
     {u"-U", OptionKey::User, nullptr},
     {u"-P", OptionKey::Password, nullptr},
@@ -27,6 +27,7 @@ const std::array<Option, 9> kOptions{{
     {u"-F", OptionKey::Path, &kListFileMode},
     {u"-L", OptionKey::Log, nullptr},
     {u"-R", OptionKey::Report, nullptr, true},
+    {u"-T", OptionKey::TimeLimit, nullptr},
 }};
 
 const Option* FindOption(const QString& token) {
@@ -114,6 +115,12 @@ std::optional<qint32> ParseErrorMode(const QString& value) {
     return static_cast<qint32>(number);
 }
 
+std::optional<qint32> ParseTimeLimit(const QString& value) {
+    // The error mode's rule, without its sign.
+    if (value.startsWith(u'+') || value.startsWith(u'-')) return std::nullopt;
+    return ParseErrorMode(value);
+}
+
 QString UsageTitle(const QString& program) { return program + QStringLiteral(" - Usage"); }
 
 QString UsageText(const QString& program) {
@@ -133,6 +140,8 @@ QString UsageText(const QString& program) {
         indent + QStringLiteral("-R : rapport JUnit XML du chargement (facultatif)"),
         indent + QStringLiteral("sans -P : mot de passe lu dans la variable d'environnement "
                                 "VELMAR_PASSWORD"),
+        indent + QStringLiteral("-T : délai par lot en secondes, 0 = aucun (facultatif, 120 par "
+                                "défaut)"),
     }
         .join(u'\r');
 }

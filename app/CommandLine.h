@@ -16,10 +16,11 @@ inline const QString Server = QStringLiteral("serv");
 inline const QString Path = QStringLiteral("path");
 inline const QString Log = QStringLiteral("log");
 inline const QString Report = QStringLiteral("report");
+inline const QString TimeLimit = QStringLiteral("delai");
 }  // namespace OptionKey
 
 using OptionSet = CCollection<QString>;
-// The keys a load needs, seven since -D and -F share one; -R comes on top of them.
+// The keys a load needs, seven since -D and -F share one; -R and -T come on top of them.
 inline constexpr qint32 kOptionKeyCount = 7;
 
 // A stretch of the argument text, in UTF-16 units; `at` is -1 for none.
@@ -44,6 +45,9 @@ void BlankArguments(int argc, char* argv[], TextSpan span);
 // The error mode: an optional sign and decimal digits within the 32-bit range.
 std::optional<qint32> ParseErrorMode(const QString& value);
 
+// The batch time limit of -T: decimal digits, a number of seconds within the 32-bit range.
+std::optional<qint32> ParseTimeLimit(const QString& value);
+
 QString UsageTitle(const QString& program);
-// Eleven lines joined by a carriage return alone.
+// Twelve lines joined by a carriage return alone.
 QString UsageText(const QString& program);

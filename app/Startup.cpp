@@ -10,6 +10,7 @@
 #include "ConsoleMessageBox.h"
 #include "ConsoleProgress.h"
 #include "JUnitReport.h"
+#include "SignalWatcher.h"
 #include "TCVelmar.h"
 #include "TConnection.h"
 #include "WindowLibrary.h"
@@ -83,15 +84,19 @@ bool ReportIsTheLog(const OptionSet& options) {
            (report.exists() && report.canonicalFilePath() == log.canonicalFilePath());
 }
 
-int RunUnattended(const QString& program, const OptionSet& options, qint32 errorMode) {
-    if (ReportIsTheLog(options)) {
-        PrintLine(program,
-                  QStringLiteral("le rapport (-R) ne peut pas être le fichier de log (-L)"));
-        return UsageShown;
-    }
+// What the command line asks of a load, once read.
+struct LoadRequest {
+    qint32 errorMode = 0;
+    qint32 timeLimit = kDefaultQueryTimeout;
+};
+
+int Deploy(const QString& program, const OptionSet& options, LoadRequest request,
+           StopRequest& stop) {
+    const qint32 errorMode = request.errorMode;
     SystemClock clock;
     ConsoleMessageBox console(stderr);
-    TCVelmar engine(std::make_unique<TConnection>(), console, clock);
+    TCVelmar engine(std::make_unique<TConnection>(request.timeLimit), console, clock);
+    engine.m_oStop = &stop;
     engine.m_lError = errorMode;
     engine.m_sLogFile = options.Item(OptionKey::Log);
     engine.m_bKeepScripts = options.IncludesKey(OptionKey::Report);
@@ -119,6 +124,34 @@ int RunUnattended(const QString& program, const OptionSet& options, qint32 error
     return outcome.rejected > 0 || outcome.loaded < outcome.procs ? NotAllLoaded : AllLoaded;
 }
 
+int RunUnattended(const QString& program, const OptionSet& options, LoadRequest request) {
+    if (ReportIsTheLog(options)) {
+        PrintLine(program,
+                  QStringLiteral("le rapport (-R) ne peut pas être le fichier de log (-L)"));
+        return UsageShown;
+    }
+    StopRequest stop;
+    SignalWatcher watcher(stop);
+    const int status = Deploy(program, options, request, stop);
+    watcher.EndIfSignalled();
+    return status;
+}
+
+// The load a complete command line asks for; nothing for any other.
+std::optional<LoadRequest> ReadLoadRequest(const std::optional<OptionSet>& options) {
+    if (!options) return std::nullopt;
+    const bool timeLimitGiven = options->IncludesKey(OptionKey::TimeLimit);
+    if (options->Count() != kOptionKeyCount + (options->IncludesKey(OptionKey::Report) ? 1 : 0) +
+                                (timeLimitGiven ? 1 : 0))
+        return std::nullopt;
+    const std::optional<qint32> errorMode = ParseErrorMode(options->Item(OptionKey::Error));
+    const std::optional<qint32> timeLimit =
+        timeLimitGiven ? ParseTimeLimit(options->Item(OptionKey::TimeLimit))
+                       : std::optional(kDefaultQueryTimeout);
+    if (!errorMode || !timeLimit) return std::nullopt;
+    return LoadRequest{*errorMode, *timeLimit};
+}
+
 }  // namespace
 
 int Main(int argc, char* argv[]) {
@@ -135,10 +168,7 @@ int Main(int argc, char* argv[]) {
     const QString passwordVariable = qEnvironmentVariable("VELMAR_PASSWORD");
     if (options && !passwordVariable.isEmpty())
         options->AddIfAbsent(passwordVariable, OptionKey::Password);
-    std::optional<qint32> errorMode;
-    if (options &&
-        options->Count() == kOptionKeyCount + (options->IncludesKey(OptionKey::Report) ? 1 : 0))
-        errorMode = ParseErrorMode(options->Item(OptionKey::Error));
-    if (!errorMode) return ShowUsage(program, argc, argv);
-    return RunUnattended(program, *options, *errorMode);
+    const std::optional<LoadRequest> request = ReadLoadRequest(options);
+    if (!request) return ShowUsage(program, argc, argv);
+    return RunUnattended(program, *options, *request);
 }

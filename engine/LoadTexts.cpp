@@ -1,5 +1,6 @@
 #include "LoadTexts.h"
 
+#include "IConnection.h"
 #include "LoadLog.h"
 
 namespace LoadTexts {
@@ -29,9 +30,30 @@ QString ConnectionFailure(const QDateTime& time, const QString& sServer, const Q
 }
 
 QString Header(const QDateTime& time, const QString& sServer, const QString& sDatabase,
-               const QString& sUser, const QString& sPassword) {
-    return ConnectionBlock(QStringLiteral("Déploiement ("), time, sServer, sDatabase, sUser,
-                           sPassword);
+               const QString& sUser, const QString& sPassword, int queryTimeout) {
+    QString text = ConnectionBlock(QStringLiteral("Déploiement ("), time, sServer, sDatabase, sUser,
+                                   sPassword);
+    if (queryTimeout == kDefaultQueryTimeout) return text;
+    if (!text.endsWith(LoadLog::CrLf)) text += LoadLog::CrLf;
+    return text + QStringLiteral("    Délai par lot : ") +
+           (queryTimeout == 0 ? QStringLiteral("aucun") : QStringLiteral("%1 s").arg(queryTimeout));
+}
+
+namespace {
+
+QString InterruptedBy(const QString& cause) {
+    return cause.isEmpty() ? QStringLiteral("Chargement interrompu")
+                           : QStringLiteral("Chargement interrompu (%1)").arg(cause);
+}
+
+}  // namespace
+
+QString Interrupted(const QString& cause) {
+    return InterruptedBy(cause) + QStringLiteral(" : le lot en cours a été annulé.");
+}
+
+QString InterruptedBeforeStart(const QString& cause) {
+    return InterruptedBy(cause) + QStringLiteral(" avant le premier script : aucun n'a été joué.");
 }
 
 QString Summary(qint32 procs, qint32 loaded, qint32 rejected, std::optional<qint32> remaining,

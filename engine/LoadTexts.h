@@ -17,8 +17,14 @@ inline const QString TransactionLeftOpen =
 QString ConnectionFailure(const QDateTime& time, const QString& sServer, const QString& sDatabase,
                           const QString& sUser, const QString& sPassword);
 
+// The batch time limit is named when it is not the default one.
 QString Header(const QDateTime& time, const QString& sServer, const QString& sDatabase,
-               const QString& sUser, const QString& sPassword);
+               const QString& sUser, const QString& sPassword, int queryTimeout);
+
+// A load stopped on request; `cause` names what asked ("signal SIGTERM"), empty for the
+// operator.
+QString Interrupted(const QString& cause);
+QString InterruptedBeforeStart(const QString& cause);
 
 // `remaining` is given only when the run was stopped.
 QString Summary(qint32 procs, qint32 loaded, qint32 rejected, std::optional<qint32> remaining,

@@ -21,18 +21,26 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
         if (loaded) outcome = why;
         loaded = false;
     };
+    bool interrupted = false;
     try {
-        ScriptFile(sPath).ForEachBatch(
-            [this](QStringView batch) { m_oConnection->ExecuteQuery(batch); });
+        ScriptFile(sPath).ForEachBatch([this](QStringView batch) {
+            if (m_oStop)
+                m_oStop->RunBatch(*m_oConnection, batch);
+            else
+                m_oConnection->ExecuteQuery(batch);
+        });
     } catch (const VelmarError& error) {
         reject(error.Description());
+        interrupted = error.Number() == VelmarError::Interrupted;
     }
     // A transaction left open would carry into the next scripts and be undone at
     // disconnection, taking with it work already reported loaded. A database or setting the
     // script changed is put back without blame; one that cannot be put back ends the run, since
     // every later script would run in the wrong place.
     try {
-        const ScriptEndState end = m_oConnection->RestoreStartingState();
+        // An interrupted run closes its connection at once: nothing is put back.
+        const ScriptEndState end =
+            interrupted ? ScriptEndState{} : m_oConnection->RestoreStartingState();
         if (end.rolledBack) reject(LoadTexts::TransactionLeftOpen);
         if (end.restoreFailure) {
             reject(*end.restoreFailure);

@@ -37,7 +37,8 @@ TCVelmar::Pass TCVelmar::PlayScripts(const ScriptList& list) {
         }
         if (RunStops(rejected)) {
             const QStringList unplayed = ScriptsAfter(list.entries, i);
-            if (!unplayed.isEmpty() || list.lastStopCounted) Stop(unplayed);
+            m_bInterrupted = StopRequested();
+            if (!unplayed.isEmpty() || list.lastStopCounted || m_bInterrupted) Stop(unplayed);
             return Pass::Done;
         }
         if (list.progress && m_oCurForm) m_oCurForm->ProgressBar_AddStep();
@@ -46,5 +47,5 @@ TCVelmar::Pass TCVelmar::PlayScripts(const ScriptList& list) {
 }
 
 bool TCVelmar::RunStops(bool rejected) const {
-    return (rejected && m_lError == 0) || m_bStartingStateLost;
+    return (rejected && m_lError == 0) || m_bStartingStateLost || StopRequested();
 }

@@ -41,6 +41,7 @@ LoadOutcome TCVelmar::LoadStoredProcs(const QString& sPath, const QString& sServ
         .loaded = m_lNbLoaded,
         .rejected = m_lNbRejected,
         .remaining = Remaining(),
+        .interrupted = m_bInterrupted,
         .failedStep = m_failedStep,
         .failure = m_sFailure,
         .scripts = m_results,
@@ -70,8 +71,16 @@ void TCVelmar::Run(const QString& sPath, const QString& sServer, const QString& 
         return;
     }
     if (!m_sLogFile.isEmpty())
-        ReportMessage(LoadTexts::Header(m_clock.Now(), sServer, sDatabase, sUser, sPassword),
+        ReportMessage(LoadTexts::Header(m_clock.Now(), sServer, sDatabase, sUser, sPassword,
+                                        m_oConnection->QueryTimeout()),
                       MsgBoxStyle::OkOnly, QString());
+    // Asked during the connection: nothing was played, the run was not carried out.
+    if (StopRequested()) {
+        Fail(LoadOutcome::Step::Load, LoadTexts::InterruptedBeforeStart(m_oStop->Cause()));
+        m_oConnection->CloseConnection();
+        ReportMessage(m_sFailure, MsgBoxStyle::CriticalOk, LoadTexts::ErrorTitle);
+        return;
+    }
     while (RunSourceStep(sPath) == Pass::Restart) {
     }
     m_oConnection->CloseConnection();
@@ -93,6 +102,8 @@ TCVelmar::Pass TCVelmar::RunSourceStep(const QString& sPath) {
     Fail(LoadOutcome::Step::Source, message);
     return Pass::Done;
 }
+
+bool TCVelmar::StopRequested() const { return m_oStop && m_oStop->Requested(); }
 
 void TCVelmar::Stop(const QStringList& unplayed) {
     m_bStopped = true;

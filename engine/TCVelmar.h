@@ -12,6 +12,7 @@
 #include "IConnection.h"
 #include "IMessageBox.h"
 #include "IProgressReceiver.h"
+#include "StopRequest.h"
 
 // One script of the run as the log reports it; a missing list entry counts as one.
 struct ScriptResult {
@@ -27,8 +28,10 @@ struct LoadOutcome {
     qint32 procs = 0;
     qint32 loaded = 0;
     qint32 rejected = 0;
-    // Set when the error mode stopped the run: the scripts it left unattempted.
+    // Set when the error mode or a stop request ended the run: the scripts it left unattempted.
     std::optional<qint32> remaining;
+    // A stop request ended the run.
+    bool interrupted = false;
     // What could not be done when the load was not carried out.
     enum class Step { None, Connection, Source, Load };
     Step failedStep = Step::None;
@@ -54,6 +57,8 @@ public:
     // Keeps each script's result for LoadOutcome::scripts (a report); off, memory stays flat
     // however many scripts the run plays.
     bool m_bKeepScripts = false;
+    // Stops the load when asked from another thread; none, the load runs to its end.
+    StopRequest* m_oStop = nullptr;
 
     // Connects, takes the scripts from sPath (a list file when g_sSourceMode says so, a
     // script or a folder otherwise), reports each one and the summary, and disconnects.
@@ -88,9 +93,10 @@ private:
     Pass LoadListFile(const QString& sPath);
     // The one loop over a run's scripts: plays, counts, moves the bar and stops.
     Pass PlayScripts(const ScriptList& list);
-    // Whether the run ends after a script: rejected in stop mode, or once the connection could
-    // not be put back in its starting state.
+    // Whether the run ends after a script: rejected in stop mode, once the connection could not
+    // be put back in its starting state, or when a stop was asked for.
     bool RunStops(bool rejected) const;
+    bool StopRequested() const;
     void Stop(const QStringList& unplayed);
     std::optional<qint32> Remaining() const;
     void Fail(LoadOutcome::Step step, const QString& failure);
@@ -108,6 +114,7 @@ private:
     qint32 m_lNbRejected = 0;
     // Set when the error mode ended the run early, with the scripts it left unattempted.
     bool m_bStopped = false;
+    bool m_bInterrupted = false;
     QStringList m_unplayed;
     bool m_bStartingStateLost = false;
     LoadOutcome::Step m_failedStep = LoadOutcome::Step::None;

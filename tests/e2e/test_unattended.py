@@ -12,7 +12,7 @@ import unittest
 sys.dont_write_bytecode = True
 from harness import OK, QI, STATE, VelmarTestCase, summary  # noqa: E402
 
-USAGE = r"velmar - Usage\n(.+\n){11}"
+USAGE = r"velmar - Usage\n(.+\n){12}"
 NO_DISPLAY = r"velmar: le mode fenêtre a besoin d'un affichage \(DISPLAY ou WAYLAND_DISPLAY\)\n"
 NOT_INSTALLED = r"velmar: le mode fenêtre n'est pas installé \(paquet velmar-gui\)\n"
 

@@ -28,3 +28,13 @@ TEST_F(EngineTest, TransactionIsCheckedAfterARejectedScriptAndAFailedCheckReject
     RunLogged(Write("u.sql", "select 1"));
     EXPECT_EQ(ResultLines(), (QStringList{"t.sql\tboom", "u.sql\tlost"}));
 }
+
+// Asked during the connection: nothing is played, and the run is not carried out.
+TEST_F(EngineTest, StopDuringTheConnectionPlaysNothing) {
+    db.stopAtLogin = true;
+    const LoadOutcome outcome = RunLogged(Write("a.sql", "select 1"));
+    EXPECT_EQ(outcome.failedStep, LoadOutcome::Step::Load);
+    EXPECT_TRUE(db.batches.isEmpty());
+    EXPECT_TRUE(ReadLog().endsWith(outcome.failure + "\r\n" + QString(62, u'-') + "\r\n"));
+    EXPECT_FALSE(ReadLog().contains(u"Nbr de procédures"));
+}

@@ -22,8 +22,9 @@ using Entries = QList<QPair<QString, QString>>;
 // comes on top of the designed options, and a second one refuses the line when it is read.
 // password: where the first "-P" value lies in args.
 std::optional<Entries> ReferenceParse(const QString& args, QString& mode, TextSpan& password) {
-    static const QStringList options = u"-E -U -P -B -S -D -F -L -R"_s.split(u' ');
-    static const QStringList keys = u"error user pass base serv path path log report"_s.split(u' ');
+    static const QStringList options = u"-E -U -P -B -S -D -F -L -R -T"_s.split(u' ');
+    static const QStringList keys =
+        u"error user pass base serv path path log report delai"_s.split(u' ');
     const auto trim = [](const QString& text, bool right) {
         qsizetype first = 0, last = text.size();
         while (first < last && text[first] == u' ') ++first;

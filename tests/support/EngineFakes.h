@@ -9,6 +9,7 @@
 #include "IConnection.h"
 #include "IMessageBox.h"
 #include "IProgressReceiver.h"
+#include "StopRequest.h"
 #include "VelmarError.h"
 
 // What a FakeConnection saw, kept by the test since the engine owns the connection.
@@ -20,21 +21,34 @@ struct FakeDatabase {
     QStringList batches;
     bool transactionOpen = false;  // set by "begin tran", cleared by "commit"
     bool moved = false;            // set by "use", cleared by the check after the script
+    // Asked to stop as a signal would: at login with stopAtLogin, while a batch holding "halt"
+    // runs (it is cancelled), once a batch holding "done" has run.
+    StopRequest* stop = nullptr;
+    bool stopAtLogin = false;
 };
 
 class FakeConnection final : public IConnection {
 public:
     explicit FakeConnection(FakeDatabase& database) : m_db(database) {}
-    bool OpenConnection(const QString&) override { return !m_db.refuseLogin; }
+    bool OpenConnection(const QString&) override {
+        if (m_db.stopAtLogin) StopAsASignal();
+        return !m_db.refuseLogin;
+    }
     QString OpenFailure() const override { return QStringLiteral("Login failed"); }
     void CloseConnection() override {}
     void ExecuteQuery(QStringView sSQL) override {
         m_db.batches << sSQL.toString();
+        if (sSQL.contains(u"halt")) StopAsASignal();
+        if (std::exchange(m_bCancelled, false)) throw VelmarError(0, QStringLiteral("cancelled"));
         Fail(sSQL);
+        if (sSQL.contains(u"done")) StopAsASignal();
+        m_bCancelled = false;  // too late for this batch
         if (sSQL.contains(u"begin tran", Qt::CaseInsensitive)) m_db.transactionOpen = true;
         if (sSQL.contains(u"commit", Qt::CaseInsensitive)) m_db.transactionOpen = false;
         if (sSQL.contains(u"use", Qt::CaseInsensitive)) m_db.moved = true;
     }
+    void CancelQuery() override { m_bCancelled = true; }
+    int QueryTimeout() const override { return kDefaultQueryTimeout; }
     ScriptEndState RestoreStartingState() override {
         Fail(u"@@trancount");
         ScriptEndState end{std::exchange(m_db.transactionOpen, false), std::nullopt};
@@ -47,11 +61,15 @@ public:
     }
 
 private:
+    void StopAsASignal() const {
+        if (m_db.stop) m_db.stop->Request(QStringLiteral("signal SIGTERM"));
+    }
     void Fail(QStringView sSQL) const {
         for (auto it = m_db.failures.cbegin(); it != m_db.failures.cend(); ++it)
             if (sSQL.contains(it.key())) throw VelmarError(50000, it.value());
     }
     FakeDatabase& m_db;
+    bool m_bCancelled = false;
 };
 
 // Records every box and answers through `answer` (OK by default).
