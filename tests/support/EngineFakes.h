@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMap>
+#include <QSemaphore>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -25,6 +27,8 @@ struct FakeDatabase {
     // runs (it is cancelled), once a batch holding "done" has run.
     StopRequest* stop = nullptr;
     bool stopAtLogin = false;
+    // A batch holding "wait" runs until cancelled from another thread, calling this first.
+    std::function<void()> whileWaiting;
 };
 
 class FakeConnection final : public IConnection {
@@ -39,7 +43,11 @@ public:
     void ExecuteQuery(QStringView sSQL) override {
         m_db.batches << sSQL.toString();
         if (sSQL.contains(u"halt")) StopAsASignal();
-        if (std::exchange(m_bCancelled, false)) throw VelmarError(0, QStringLiteral("cancelled"));
+        if (sSQL.contains(u"wait")) {
+            m_db.whileWaiting();
+            m_cancel.acquire();
+        }
+        if (m_bCancelled.exchange(false)) throw VelmarError(0, QStringLiteral("cancelled"));
         Fail(sSQL);
         if (sSQL.contains(u"done")) StopAsASignal();
         m_bCancelled = false;  // too late for this batch
@@ -47,7 +55,10 @@ public:
         if (sSQL.contains(u"commit", Qt::CaseInsensitive)) m_db.transactionOpen = false;
         if (sSQL.contains(u"use", Qt::CaseInsensitive)) m_db.moved = true;
     }
-    void CancelQuery() override { m_bCancelled = true; }
+    void CancelQuery() override {
+        m_bCancelled = true;
+        m_cancel.release();
+    }
     int QueryTimeout() const override { return kDefaultQueryTimeout; }
     ScriptEndState RestoreStartingState() override {
         Fail(u"@@trancount");
@@ -69,7 +80,8 @@ private:
             if (sSQL.contains(it.key())) throw VelmarError(50000, it.value());
     }
     FakeDatabase& m_db;
-    bool m_bCancelled = false;
+    std::atomic<bool> m_bCancelled = false;
+    QSemaphore m_cancel;
 };
 
 // Records every box and answers through `answer` (OK by default).
