@@ -123,6 +123,22 @@ FAULTS = [
      'QStringLiteral(",\\"\\r\\n")', 'QStringLiteral("\\"\\r\\n")'),
     ("window closes during a load", "ui/frmMain.cpp",
      "if (m_bLoading) {", "if (false) {"),
+    ("a stop request lets the run go on", "engine/ScriptRun.cpp",
+     "|| m_bStartingStateLost || StopRequested();", "|| m_bStartingStateLost;"),
+    ("the batch in flight not cancelled", "engine/StopRequest.cpp",
+     "if (m_oBusy) m_oBusy->CancelQuery();", ""),
+    ("an interrupted script's state put back", "engine/ScriptExecution.cpp",
+     "interrupted ? ScriptEndState{} : m_oConnection->RestoreStartingState();",
+     "m_oConnection->RestoreStartingState();"),
+    ("a signal's exit status lost", "app/SignalWatcher.cpp",
+     "if (received > 0) EndBy(received);", ""),
+    ("-T not passed to the connection", "app/Startup.cpp",
+     "std::make_unique<TConnection>(request.timeLimit)", "std::make_unique<TConnection>()"),
+    ("interrupted run's skipped cases blame the first error", "app/JUnitReport.cpp",
+     "outcome.interrupted ? kNotPlayedInterrupted : kNotPlayed", "kNotPlayed"),
+    ("Arrêter does not stop the load", "ui/frmMain.cpp",
+     "cmdLoad->setEnabled(false);\n        m_oStop->Request(QString());\n        return;",
+     "cmdLoad->setEnabled(false);\n        return;"),
 ]
 
 

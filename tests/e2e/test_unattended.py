@@ -210,6 +210,7 @@ class Interruption(VelmarTestCase):
                 sent = [QI, "select 1\r\n", files["src/2.sql"]]
                 sent += [] if between else ["create procedure p as select 1\r\n", "\r\n" + LONG]
                 self.assertEqual(sent, self.batches())
+                self.assertEqual(3, [e["text"] for e in self.journal("batch")].count(STATE))
                 self.assertEqual(0 if between else 1, len(self.journal("attention")))
 
     def signal_run(self, sig, between):

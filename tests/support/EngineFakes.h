@@ -45,7 +45,7 @@ public:
         if (sSQL.contains(u"halt")) StopAsASignal();
         if (sSQL.contains(u"wait")) {
             m_db.whileWaiting();
-            m_cancel.acquire();
+            m_cancel.tryAcquire(1, 10000);  // bounded, should the stop never come
         }
         if (m_bCancelled.exchange(false)) throw VelmarError(0, QStringLiteral("cancelled"));
         Fail(sSQL);
