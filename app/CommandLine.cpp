@@ -17,7 +17,7 @@ struct Option {
 };
 
 // "-?" is deliberately absent: like any unknown option it leads to the usage box.
-const std::array<Option, 10> kOptions{{
+const std::array<Option, 11> kOptions{{
     {u"-E", OptionKey::Error, nullptr},
     {u"-U", OptionKey::User, nullptr},
     {u"-P", OptionKey::Password, nullptr},
@@ -28,6 +28,7 @@ const std::array<Option, 10> kOptions{{
     {u"-L", OptionKey::Log, nullptr},
     {u"-R", OptionKey::Report, nullptr, true},
     {u"-A", OptionKey::Transaction, nullptr},
+    {u"-T", OptionKey::TimeLimit, nullptr},
 }};
 
 const Option* FindOption(const QString& token) {
@@ -121,6 +122,12 @@ std::optional<bool> ParseTransactionMode(const QString& value) {
     return std::nullopt;
 }
 
+std::optional<qint32> ParseTimeLimit(const QString& value) {
+    // The error mode's rule, without its sign.
+    if (value.startsWith(u'+') || value.startsWith(u'-')) return std::nullopt;
+    return ParseErrorMode(value);
+}
+
 QString UsageTitle(const QString& program) { return program + QStringLiteral(" - Usage"); }
 
 QString UsageText(const QString& program) {
@@ -142,6 +149,8 @@ QString UsageText(const QString& program) {
                                 "VELMAR_PASSWORD"),
         indent + QStringLiteral("-A : 1 = chaque script dans une transaction, annulée s'il est "
                                 "rejeté / 0 = non (facultatif)"),
+        indent + QStringLiteral("-T : délai par lot en secondes, 0 = aucun (facultatif, 120 par "
+                                "défaut)"),
     }
         .join(u'\r');
 }

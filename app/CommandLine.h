@@ -17,10 +17,11 @@ inline const QString Path = QStringLiteral("path");
 inline const QString Log = QStringLiteral("log");
 inline const QString Report = QStringLiteral("report");
 inline const QString Transaction = QStringLiteral("transaction");
+inline const QString TimeLimit = QStringLiteral("delai");
 }  // namespace OptionKey
 
 using OptionSet = CCollection<QString>;
-// The keys a load needs, seven since -D and -F share one; -R and -A come on top of them.
+// The keys a load needs, seven since -D and -F share one; -R, -A and -T come on top of them.
 inline constexpr qint32 kOptionKeyCount = 7;
 
 // A stretch of the argument text, in UTF-16 units; `at` is -1 for none.
@@ -47,7 +48,9 @@ std::optional<qint32> ParseErrorMode(const QString& value);
 
 // -A: "1" gives each script a transaction of its own, "0" does not; anything else is refused.
 std::optional<bool> ParseTransactionMode(const QString& value);
+// The batch time limit of -T: decimal digits, a number of seconds within the 32-bit range.
+std::optional<qint32> ParseTimeLimit(const QString& value);
 
 QString UsageTitle(const QString& program);
-// Twelve lines joined by a carriage return alone.
+// Thirteen lines joined by a carriage return alone.
 QString UsageText(const QString& program);

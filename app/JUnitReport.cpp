@@ -10,6 +10,7 @@ namespace {
 
 const QString kNotPlayed =
     QStringLiteral("Non joué : le chargement s'est arrêté à la première erreur.");
+const QString kNotPlayedInterrupted = QStringLiteral("Non joué : le chargement a été interrompu.");
 
 // Server messages may hold anything; XML 1.0 has no way to write control characters other
 // than tab and line ends, unpaired surrogates, U+FFFE or U+FFFF, and Qt's writer refuses them.
@@ -67,7 +68,8 @@ public:
                          ? LoadTexts::Rejection(script.path, script.line, script.description)
                          : script.description);
             for (const QString& path : outcome.unplayed)
-                Case(QFileInfo(path).fileName(), path, 0, QStringLiteral("skipped"), kNotPlayed);
+                Case(QFileInfo(path).fileName(), path, 0, QStringLiteral("skipped"),
+                     outcome.interrupted ? kNotPlayedInterrupted : kNotPlayed);
         }
         m_xml.writeEndDocument();
         return !m_xml.hasError();

@@ -10,6 +10,7 @@
 #include "ConsoleMessageBox.h"
 #include "ConsoleProgress.h"
 #include "JUnitReport.h"
+#include "SignalWatcher.h"
 #include "TCVelmar.h"
 #include "TConnection.h"
 #include "WindowLibrary.h"
@@ -83,26 +84,24 @@ bool ReportIsTheLog(const OptionSet& options) {
            (report.exists() && report.canonicalFilePath() == log.canonicalFilePath());
 }
 
-// The options beyond the required seven, each once.
-qint32 OptionalKeyCount(const OptionSet& options) {
-    return (options.IncludesKey(OptionKey::Report) ? 1 : 0) +
-           (options.IncludesKey(OptionKey::Transaction) ? 1 : 0);
-}
+// What the command line asks of a load, once read.
+struct LoadRequest {
+    qint32 errorMode = 0;
+    qint32 timeLimit = kDefaultQueryTimeout;
+    bool transactionPerScript = false;
+};
 
-int RunUnattended(const QString& program, const OptionSet& options, qint32 errorMode,
-                  bool transactionPerScript) {
-    if (ReportIsTheLog(options)) {
-        PrintLine(program,
-                  QStringLiteral("le rapport (-R) ne peut pas être le fichier de log (-L)"));
-        return UsageShown;
-    }
+int Deploy(const QString& program, const OptionSet& options, LoadRequest request,
+           StopRequest& stop) {
+    const qint32 errorMode = request.errorMode;
     SystemClock clock;
     ConsoleMessageBox console(stderr);
-    TCVelmar engine(std::make_unique<TConnection>(), console, clock);
+    TCVelmar engine(std::make_unique<TConnection>(request.timeLimit), console, clock);
+    engine.m_oStop = &stop;
     engine.m_lError = errorMode;
     engine.m_sLogFile = options.Item(OptionKey::Log);
     engine.m_bKeepScripts = options.IncludesKey(OptionKey::Report);
-    engine.m_bTransactionPerScript = transactionPerScript;
+    engine.m_bTransactionPerScript = request.transactionPerScript;
     // A pipeline gets today's output and nothing more.
     std::optional<ConsoleProgress> progress;
     if (isatty(STDERR_FILENO)) {
@@ -132,6 +131,38 @@ int RunUnattended(const QString& program, const OptionSet& options, qint32 error
     return outcome.rejected > 0 || outcome.loaded < outcome.procs ? NotAllLoaded : AllLoaded;
 }
 
+int RunUnattended(const QString& program, const OptionSet& options, LoadRequest request) {
+    if (ReportIsTheLog(options)) {
+        PrintLine(program,
+                  QStringLiteral("le rapport (-R) ne peut pas être le fichier de log (-L)"));
+        return UsageShown;
+    }
+    StopRequest stop;
+    SignalWatcher watcher(stop);
+    const int status = Deploy(program, options, request, stop);
+    watcher.EndIfSignalled();
+    return status;
+}
+
+// The load a complete command line asks for; nothing for any other.
+std::optional<LoadRequest> ReadLoadRequest(const std::optional<OptionSet>& options) {
+    if (!options) return std::nullopt;
+    qint32 optionalKeys = 0;  // beyond the required seven, each once
+    for (const QString& key : {OptionKey::Report, OptionKey::TimeLimit, OptionKey::Transaction})
+        optionalKeys += options->IncludesKey(key) ? 1 : 0;
+    if (options->Count() != kOptionKeyCount + optionalKeys) return std::nullopt;
+    const auto optional = [&](const QString& key, auto parse, auto absent) {
+        return options->IncludesKey(key) ? parse(options->Item(key)) : std::optional(absent);
+    };
+    const std::optional<qint32> errorMode = ParseErrorMode(options->Item(OptionKey::Error));
+    const std::optional<qint32> timeLimit =
+        optional(OptionKey::TimeLimit, ParseTimeLimit, kDefaultQueryTimeout);
+    const std::optional<bool> transactionPerScript =
+        optional(OptionKey::Transaction, ParseTransactionMode, false);
+    if (!errorMode || !timeLimit || !transactionPerScript) return std::nullopt;
+    return LoadRequest{*errorMode, *timeLimit, *transactionPerScript};
+}
+
 }  // namespace
 
 int Main(int argc, char* argv[]) {
@@ -148,14 +179,7 @@ int Main(int argc, char* argv[]) {
     const QString passwordVariable = qEnvironmentVariable("VELMAR_PASSWORD");
     if (options && !passwordVariable.isEmpty())
         options->AddIfAbsent(passwordVariable, OptionKey::Password);
-    std::optional<qint32> errorMode;
-    std::optional<bool> transactionPerScript;
-    if (options && options->Count() == kOptionKeyCount + OptionalKeyCount(*options)) {
-        errorMode = ParseErrorMode(options->Item(OptionKey::Error));
-        transactionPerScript = options->IncludesKey(OptionKey::Transaction)
-                                   ? ParseTransactionMode(options->Item(OptionKey::Transaction))
-                                   : false;
-    }
-    if (!errorMode || !transactionPerScript) return ShowUsage(program, argc, argv);
-    return RunUnattended(program, *options, *errorMode, *transactionPerScript);
+    const std::optional<LoadRequest> request = ReadLoadRequest(options);
+    if (!request) return ShowUsage(program, argc, argv);
+    return RunUnattended(program, *options, *request);
 }

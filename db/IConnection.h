@@ -4,6 +4,9 @@
 #include <QStringView>
 #include <optional>
 
+// The time a batch may run before the driver cancels it, unless the run chooses another.
+inline constexpr int kDefaultQueryTimeout = 120;
+
 // What putting the connection back in its starting state after a script found and did.
 struct ScriptEndState {
     // The script left a transaction open; it has been rolled back.
@@ -26,6 +29,11 @@ public:
     virtual void ExecuteQuery(QStringView sSQL) = 0;
     // The session's open transactions (@@TRANCOUNT), in one round trip.
     virtual qint64 TransactionCount() = 0;
+    // Called from another thread during ExecuteQuery, or just before it: cancels that batch on
+    // the server, which then fails. Never raises.
+    virtual void CancelQuery() = 0;
+    // Seconds a batch may run, 0 for no limit.
+    virtual int QueryTimeout() const = 0;
     // After each script: rolls back a transaction left open, then puts back the database and
     // the SET options the connection started with. Raises when the check or the rollback fails.
     virtual ScriptEndState RestoreStartingState() = 0;

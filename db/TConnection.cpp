@@ -1,6 +1,8 @@
 #include "TConnection.h"
 
+#include <QScopeGuard>
 #include <QStringList>
+#include <utility>
 
 #include "OdbcHandle.h"
 
@@ -58,12 +60,21 @@ void DrainResults(const OdbcHandle& statement) {
     }
 }
 
-OdbcHandle Execute(const OdbcHandle& dbc, int timeoutSeconds, QStringView sSQL) {
+OdbcHandle NewStatement(const OdbcHandle& dbc, int timeoutSeconds) {
     OdbcHandle statement(SQL_HANDLE_STMT, dbc.Get());
     statement.Check(SQLSetStmtAttrW(statement.Get(), SQL_ATTR_QUERY_TIMEOUT,
                                     reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds)),
                                     SQL_IS_UINTEGER));
+    return statement;
+}
+
+void ExecDirect(const OdbcHandle& statement, QStringView sSQL) {
     statement.Check(SQLExecDirectW(statement.Get(), Wide(sSQL), SQLINTEGER(sSQL.size())));
+}
+
+OdbcHandle Execute(const OdbcHandle& dbc, int timeoutSeconds, QStringView sSQL) {
+    OdbcHandle statement = NewStatement(dbc, timeoutSeconds);
+    ExecDirect(statement, sSQL);
     return statement;
 }
 
@@ -168,13 +179,41 @@ void TConnection::CloseConnection() {
 }
 
 void TConnection::ExecuteQuery(QStringView sSQL) {
+    // A cancel that comes after the batch is dropped: it was meant for this one.
+    const auto ended = qScopeGuard([this] {
+        const std::lock_guard lock(m_cancelMutex);
+        m_bCancelPending = false;
+    });
     // The driver stops reading at a NUL character: the rest of the batch would be dropped
     // while the batch still counted as run.
     if (sSQL.contains(QChar(0)))
         throw VelmarError(VelmarError::InvalidArgument,
                           QStringLiteral("Le lot contient un caractère nul (code 0) : le pilote "
                                          "ODBC n'en enverrait que le début."));
-    DrainResults(Execute(RequireOpenSession().dbc, m_queryTimeout, sSQL));
+    const OdbcHandle statement = NewStatement(RequireOpenSession().dbc, m_queryTimeout);
+    // Released before the statement is freed, so that a cancel never reaches a freed handle.
+    const auto released = qScopeGuard([this] {
+        const std::lock_guard lock(m_cancelMutex);
+        m_inFlight = SQL_NULL_HANDLE;
+    });
+    StartCancellable(statement.Get());
+    ExecDirect(statement, sSQL);
+    DrainResults(statement);
+}
+
+void TConnection::StartCancellable(SQLHSTMT statement) {
+    const std::lock_guard lock(m_cancelMutex);
+    if (std::exchange(m_bCancelPending, false))
+        throw VelmarError(VelmarError::Interrupted, QStringLiteral("Lot annulé avant son envoi."));
+    m_inFlight = statement;
+}
+
+void TConnection::CancelQuery() {
+    const std::lock_guard lock(m_cancelMutex);
+    if (m_inFlight != SQL_NULL_HANDLE)
+        SQLCancel(m_inFlight);
+    else
+        m_bCancelPending = true;
 }
 
 qint64 TConnection::TransactionCount() {

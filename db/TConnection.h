@@ -1,17 +1,19 @@
 #pragma once
 
+#include <sql.h>
+
 #include <memory>
+#include <mutex>
 
 #include "IConnection.h"
 
 // One ODBC connection to SQL Server for a load run.
 class TConnection final : public IConnection {
 public:
-    static constexpr int QueryTimeoutSeconds = 120;
     // Set explicitly so that an unreachable server never hangs the run.
     static constexpr int LoginTimeoutSeconds = 15;
 
-    explicit TConnection(int queryTimeoutSeconds = QueryTimeoutSeconds,
+    explicit TConnection(int queryTimeoutSeconds = kDefaultQueryTimeout,
                          int loginTimeoutSeconds = LoginTimeoutSeconds);
     ~TConnection() override;
     TConnection(const TConnection&) = delete;
@@ -25,6 +27,9 @@ public:
     // later statement of the batch is not taken for success.
     void ExecuteQuery(QStringView sSQL) override;
     qint64 TransactionCount() override;
+    // The driver lets another thread cancel a statement that is running.
+    void CancelQuery() override;
+    int QueryTimeout() const override { return m_queryTimeout; }
     // One round trip when the script changed nothing; a rollback and a restore add one each.
     ScriptEndState RestoreStartingState() override;
 
@@ -35,9 +40,15 @@ private:
 
     // The open connection's session; raises when the connection is not open.
     const Session& RequireOpenSession() const;
+    // Makes `statement` the one CancelQuery reaches; raises when a cancel came before it.
+    void StartCancellable(SQLHSTMT statement);
 
     int m_queryTimeout;
     int m_loginTimeout;
     std::unique_ptr<Session> m_oDbConnection;
     QString m_sOpenFailure;
+    // The batch CancelQuery reaches: its statement once it runs, or a cancel waiting for it.
+    std::mutex m_cancelMutex;
+    SQLHSTMT m_inFlight = SQL_NULL_HANDLE;
+    bool m_bCancelPending = false;
 };

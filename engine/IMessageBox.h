@@ -9,6 +9,7 @@ constexpr qint32 OkOnly = 0;
 constexpr qint32 CriticalOk = 16;
 constexpr qint32 CriticalOkCancel = 17;
 constexpr qint32 CriticalRetryCancel = 21;
+constexpr qint32 QuestionYesNo = 36;
 constexpr qint32 ExclamationAbortRetryIgnore = 50;
 constexpr qint32 InformationOk = 64;
 }  // namespace MsgBoxStyle
@@ -19,6 +20,8 @@ constexpr qint32 Cancel = 2;
 constexpr qint32 Abort = 3;
 constexpr qint32 Retry = 4;
 constexpr qint32 Ignore = 5;
+constexpr qint32 Yes = 6;
+constexpr qint32 No = 7;
 }  // namespace MsgBoxAnswer
 
 // Shows a modal message and answers the code of the button pressed. A box given an empty

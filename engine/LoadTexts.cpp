@@ -1,5 +1,6 @@
 #include "LoadTexts.h"
 
+#include "IConnection.h"
 #include "LoadLog.h"
 
 namespace LoadTexts {
@@ -28,15 +29,47 @@ QString ConnectionFailure(const QDateTime& time, const QString& sServer, const Q
                            sDatabase, sUser, sPassword);
 }
 
-QString Header(const QDateTime& time, const QString& sServer, const QString& sDatabase,
-               const QString& sUser, const QString& sPassword) {
-    return ConnectionBlock(QStringLiteral("Déploiement ("), time, sServer, sDatabase, sUser,
-                           sPassword);
-}
+namespace {
 
+// The header with one more line at its end, the header keeping its last line end or the lack
+// of one.
 QString WithHeaderLine(const QString& header, const QString& line) {
     if (header.endsWith(LoadLog::CrLf)) return header + line + LoadLog::CrLf;
     return header + LoadLog::CrLf + line;
+}
+
+}  // namespace
+
+QString Header(const QDateTime& time, const QString& sServer, const QString& sDatabase,
+               const QString& sUser, const QString& sPassword, bool transactionPerScript,
+               int queryTimeout) {
+    QString text = ConnectionBlock(QStringLiteral("Déploiement ("), time, sServer, sDatabase, sUser,
+                                   sPassword);
+    if (transactionPerScript)
+        text = WithHeaderLine(text, QStringLiteral("    Transaction : une par script"));
+    if (queryTimeout != kDefaultQueryTimeout)
+        text = WithHeaderLine(text,
+                              QStringLiteral("    Délai par lot : ") +
+                                  (queryTimeout == 0 ? QStringLiteral("aucun")
+                                                     : QStringLiteral("%1 s").arg(queryTimeout)));
+    return text;
+}
+
+namespace {
+
+QString InterruptedBy(const QString& cause) {
+    return cause.isEmpty() ? QStringLiteral("Chargement interrompu")
+                           : QStringLiteral("Chargement interrompu (%1)").arg(cause);
+}
+
+}  // namespace
+
+QString Interrupted(const QString& cause) {
+    return InterruptedBy(cause) + QStringLiteral(" : le lot en cours a été annulé.");
+}
+
+QString InterruptedBeforeStart(const QString& cause) {
+    return InterruptedBy(cause) + QStringLiteral(" avant le premier script : aucun n'a été joué.");
 }
 
 QString TransactionEndedByScript(qint32 batch) {

@@ -20,14 +20,16 @@ QString TransactionEndedByScript(qint32 batch);
 QString ConnectionFailure(const QDateTime& time, const QString& sServer, const QString& sDatabase,
                           const QString& sUser, const QString& sPassword);
 
+// A line under the password for a transaction per script, then one naming the batch time limit
+// when it is not the default one.
 QString Header(const QDateTime& time, const QString& sServer, const QString& sDatabase,
-               const QString& sUser, const QString& sPassword);
+               const QString& sUser, const QString& sPassword, bool transactionPerScript,
+               int queryTimeout);
 
-// The header's line for a run that gives each script a transaction of its own.
-inline const QString TransactionPerScript = QStringLiteral("    Transaction : une par script");
-// The header with one more line at its end, the header keeping its last line end or the lack
-// of one.
-QString WithHeaderLine(const QString& header, const QString& line);
+// A load stopped on request; `cause` names what asked ("signal SIGTERM"), empty for the
+// operator.
+QString Interrupted(const QString& cause);
+QString InterruptedBeforeStart(const QString& cause);
 
 // `remaining` is given only when the run was stopped.
 QString Summary(qint32 procs, qint32 loaded, qint32 rejected, std::optional<qint32> remaining,

@@ -6,11 +6,11 @@
 #include "TCVelmar.h"
 #include "VelmarError.h"
 
-void TCVelmar::LoadSingleScript(const QString& sPath) {
-    m_lNbProcs = 1;
-    const bool loaded = ExecuteScriptFile(sPath);
-    m_lNbLoaded = loaded ? 1 : 0;
-    m_lNbRejected = loaded ? 0 : 1;
+TCVelmar::Pass TCVelmar::LoadSingleScript(const QString& sPath) {
+    ScriptList list;
+    list.entries = QStringList{sPath};
+    list.progress = false;
+    return PlayScripts(list);
 }
 
 bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
@@ -23,10 +23,12 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
         loaded = false;
     };
     std::optional<qint32> line;  // of the file, where the failing batch went wrong
+    bool interrupted = false;
+    bool inTransaction = false;
     try {
         const ScriptFile script(sPath);
-        ScriptTransaction transaction(
-            *m_oConnection, m_bTransactionPerScript && !OptsOutOfTransaction(script.FirstLine()));
+        inTransaction = m_bTransactionPerScript && !OptsOutOfTransaction(script.FirstLine());
+        ScriptTransaction transaction(*m_oConnection, m_oStop, inTransaction);
         script.ForEachBatch([&](const ScriptFile::Batch& batch) {
             try {
                 transaction.RunBatch(batch.text);
@@ -38,13 +40,18 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
         transaction.Finish();
     } catch (const VelmarError& error) {
         reject(error.Description());
+        interrupted = error.Number() == VelmarError::Interrupted;
     }
     // A transaction left open would carry into the next scripts and be undone at
     // disconnection, taking with it work already reported loaded. A database or setting the
     // script changed is put back without blame; one that cannot be put back ends the run, since
     // every later script would run in the wrong place.
     try {
-        const ScriptEndState end = m_oConnection->RestoreStartingState();
+        // An interrupted run closes its connection at once: nothing is put back, but the
+        // script's own transaction, which a cancelled batch leaves open, is undone first.
+        if (interrupted && inTransaction) RollBackOpenTransaction(*m_oConnection);
+        const ScriptEndState end =
+            interrupted ? ScriptEndState{} : m_oConnection->RestoreStartingState();
         if (end.rolledBack) reject(LoadTexts::TransactionLeftOpen);
         if (end.restoreFailure) {
             reject(*end.restoreFailure);

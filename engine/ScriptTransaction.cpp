@@ -34,16 +34,27 @@ bool OptsOutOfTransaction(QStringView firstLine) {
     return text.isEmpty();
 }
 
-ScriptTransaction::ScriptTransaction(IConnection& connection, bool bWanted)
-    : m_oConnection(connection), m_bWanted(bWanted) {}
+void RollBackOpenTransaction(IConnection& connection) {
+    if (connection.TransactionCount() > 0) connection.ExecuteQuery(u"rollback transaction");
+}
+
+ScriptTransaction::ScriptTransaction(IConnection& connection, StopRequest* oStop, bool bWanted)
+    : m_oConnection(connection), m_oStop(oStop), m_bWanted(bWanted) {}
+
+void ScriptTransaction::Send(QStringView sSQL) {
+    if (m_oStop)
+        m_oStop->RunBatch(m_oConnection, sSQL);
+    else
+        m_oConnection.ExecuteQuery(sSQL);
+}
 
 void ScriptTransaction::RunBatch(QStringView sSQL) {
     if (!m_bWanted) {
-        m_oConnection.ExecuteQuery(sSQL);
+        Send(sSQL);
         return;
     }
-    if (m_lBatches++ == 0) m_oConnection.ExecuteQuery(u"begin transaction");
-    m_oConnection.ExecuteQuery(sSQL);
+    if (m_lBatches++ == 0) Send(u"begin transaction");
+    Send(sSQL);
     m_lOpen = m_oConnection.TransactionCount();
     if (m_lOpen == 0)
         throw VelmarError(VelmarError::TransactionEndedByScript,
@@ -51,5 +62,5 @@ void ScriptTransaction::RunBatch(QStringView sSQL) {
 }
 
 void ScriptTransaction::Finish() {
-    if (m_lOpen == 1) m_oConnection.ExecuteQuery(u"commit transaction");
+    if (m_lOpen == 1) Send(u"commit transaction");
 }

@@ -41,6 +41,7 @@ LoadOutcome TCVelmar::LoadStoredProcs(const QString& sPath, const QString& sServ
         .loaded = m_lNbLoaded,
         .rejected = m_lNbRejected,
         .remaining = Remaining(),
+        .interrupted = m_bInterrupted,
         .failedStep = m_failedStep,
         .failure = m_sFailure,
         .scripts = m_results,
@@ -69,11 +70,16 @@ void TCVelmar::Run(const QString& sPath, const QString& sServer, const QString& 
             MsgBoxStyle::OkOnly, QString());
         return;
     }
-    if (!m_sLogFile.isEmpty()) {
-        QString header = LoadTexts::Header(m_clock.Now(), sServer, sDatabase, sUser, sPassword);
-        if (m_bTransactionPerScript)
-            header = LoadTexts::WithHeaderLine(header, LoadTexts::TransactionPerScript);
-        ReportMessage(header, MsgBoxStyle::OkOnly, QString());
+    if (!m_sLogFile.isEmpty())
+        ReportMessage(LoadTexts::Header(m_clock.Now(), sServer, sDatabase, sUser, sPassword,
+                                        m_bTransactionPerScript, m_oConnection->QueryTimeout()),
+                      MsgBoxStyle::OkOnly, QString());
+    // Asked during the connection: nothing was played, the run was not carried out.
+    if (StopRequested()) {
+        Fail(LoadOutcome::Step::Load, LoadTexts::InterruptedBeforeStart(m_oStop->Cause()));
+        m_oConnection->CloseConnection();
+        ReportMessage(m_sFailure, MsgBoxStyle::CriticalOk, LoadTexts::ErrorTitle);
+        return;
     }
     while (RunSourceStep(sPath) == Pass::Restart) {
     }
@@ -87,22 +93,17 @@ TCVelmar::Pass TCVelmar::RunSourceStep(const QString& sPath) {
     m_results.clear();  // a retried pass starts over
     if (g_sSourceMode == kListFileMode) return LoadListFile(sPath);
     const Disk::Kind source = Disk::KindOf(sPath);
-    if (source == Disk::Kind::File) {
-        LoadSingleScript(sPath);
-    } else if (source == Disk::Kind::Folder) {
-        const QStringList unplayed = LoadFolder(sPath);
-        if (!unplayed.isEmpty()) Stop(unplayed);
-    } else {
-        const QString message = LoadTexts::NotFound(sPath);
-        if (ReportMessage(message, MsgBoxStyle::CriticalRetryCancel, LoadTexts::ErrorTitle) ==
-            MsgBoxAnswer::Retry)
-            return Pass::Restart;
-        Fail(LoadOutcome::Step::Source, message);
-    }
+    if (source == Disk::Kind::File) return LoadSingleScript(sPath);
+    if (source == Disk::Kind::Folder) return LoadFolder(sPath);
+    const QString message = LoadTexts::NotFound(sPath);
+    if (ReportMessage(message, MsgBoxStyle::CriticalRetryCancel, LoadTexts::ErrorTitle) ==
+        MsgBoxAnswer::Retry)
+        return Pass::Restart;
+    Fail(LoadOutcome::Step::Source, message);
     return Pass::Done;
 }
 
-bool TCVelmar::StopsAtRejection() const { return m_lError == 0 || m_bStartingStateLost; }
+bool TCVelmar::StopRequested() const { return m_oStop && m_oStop->Requested(); }
 
 void TCVelmar::Stop(const QStringList& unplayed) {
     m_bStopped = true;

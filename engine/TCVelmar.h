@@ -12,6 +12,7 @@
 #include "IConnection.h"
 #include "IMessageBox.h"
 #include "IProgressReceiver.h"
+#include "StopRequest.h"
 
 // One script of the run as the log reports it; a missing list entry counts as one.
 struct ScriptResult {
@@ -30,8 +31,10 @@ struct LoadOutcome {
     qint32 procs = 0;
     qint32 loaded = 0;
     qint32 rejected = 0;
-    // Set when the error mode stopped the run: the scripts it left unattempted.
+    // Set when the error mode or a stop request ended the run: the scripts it left unattempted.
     std::optional<qint32> remaining;
+    // A stop request ended the run.
+    bool interrupted = false;
     // What could not be done when the load was not carried out.
     enum class Step { None, Connection, Source, Load };
     Step failedStep = Step::None;
@@ -62,6 +65,8 @@ public:
     // Runs each script in a transaction of its own, so that a rejected one leaves nothing of
     // itself; a script whose first line opts out runs as without it.
     bool m_bTransactionPerScript = false;
+    // Stops the load when asked from another thread; none, the load runs to its end.
+    StopRequest* m_oStop = nullptr;
 
     // Connects, takes the scripts from sPath (a list file when g_sSourceMode says so, a
     // script or a folder otherwise), reports each one and the summary, and disconnects.
@@ -72,17 +77,34 @@ public:
 
 private:
     enum class Pass { Done, Restart };
+    // What a list entry naming no file comes to, as the operator answered.
+    enum class Missing { Restart, Rejected, PassedOver };
+    // What a source hands the run's loop.
+    struct ScriptList {
+        // The scripts in the order to play them; an empty entry (a blank list line) is neither
+        // played nor counted.
+        QStringList entries;
+        // Whether the window's bar follows the run.
+        bool progress = true;
+        // Whether a stop on the last entry still tells that nothing remains.
+        bool lastStopCounted = false;
+        // What an entry naming no file means; unset, every entry is played.
+        std::function<Missing(const QString&)> missing;
+    };
 
     void Run(const QString& sPath, const QString& sServer, const QString& sDatabase,
              const QString& sUser, const QString& sPassword);
     Pass RunSourceStep(const QString& sPath);
     bool ExecuteScriptFile(const QString& sPath);
-    void LoadSingleScript(const QString& sPath);
-    QStringList LoadFolder(const QString& sPath);
+    Pass LoadSingleScript(const QString& sPath);
+    Pass LoadFolder(const QString& sPath);
     Pass LoadListFile(const QString& sPath);
-    // Whether a rejected script ends the run: in stop mode, or once the connection could not be
-    // put back in its starting state.
-    bool StopsAtRejection() const;
+    // The one loop over a run's scripts: plays, counts, moves the bar and stops.
+    Pass PlayScripts(const ScriptList& list);
+    // Whether the run ends after a script: rejected in stop mode, once the connection could not
+    // be put back in its starting state, or when a stop was asked for.
+    bool RunStops(bool rejected) const;
+    bool StopRequested() const;
     void Stop(const QStringList& unplayed);
     std::optional<qint32> Remaining() const;
     void Fail(LoadOutcome::Step step, const QString& failure);
@@ -100,6 +122,7 @@ private:
     qint32 m_lNbRejected = 0;
     // Set when the error mode ended the run early, with the scripts it left unattempted.
     bool m_bStopped = false;
+    bool m_bInterrupted = false;
     QStringList m_unplayed;
     bool m_bStartingStateLost = false;
     LoadOutcome::Step m_failedStep = LoadOutcome::Step::None;

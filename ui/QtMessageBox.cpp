@@ -1,5 +1,6 @@
 #include "QtMessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 namespace {
@@ -10,6 +11,8 @@ QMessageBox::Icon IconOf(qint32 style) {
     switch (style & 0xF0) {
         case 16:
             return QMessageBox::Critical;
+        case 32:
+            return QMessageBox::Question;
         case 48:
             return QMessageBox::Warning;
         case 64:
@@ -25,6 +28,8 @@ QMessageBox::StandardButtons ButtonsOf(qint32 style) {
             return QMessageBox::Ok | QMessageBox::Cancel;
         case 2:
             return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        case 4:
+            return QMessageBox::Yes | QMessageBox::No;
         case 5:
             return QMessageBox::Retry | QMessageBox::Cancel;
         default:
@@ -40,6 +45,8 @@ void QtMessageBox::Configure(QMessageBox& box, const QString& text, qint32 style
     box.setText(text);
     box.setIcon(IconOf(style));
     box.setStandardButtons(ButtonsOf(style));
+    if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("Oui"));
+    if (QAbstractButton* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("Non"));
 }
 
 qint32 QtMessageBox::AnswerCode(int button) {
@@ -52,6 +59,10 @@ qint32 QtMessageBox::AnswerCode(int button) {
             return MsgBoxAnswer::Retry;
         case QMessageBox::Ignore:
             return MsgBoxAnswer::Ignore;
+        case QMessageBox::Yes:
+            return MsgBoxAnswer::Yes;
+        case QMessageBox::No:
+            return MsgBoxAnswer::No;
         default:
             return MsgBoxAnswer::Ok;
     }

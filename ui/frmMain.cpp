@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QThread>
+#include <utility>
 
 #include "BusyCursor.h"
 #include "CsvExport.h"
@@ -97,9 +98,17 @@ void frmMain::showEvent(QShowEvent* event) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    // A load runs inside this window's handler; it must finish before the window goes.
+    // A load runs inside this window's handler; it must end before the window goes, which it
+    // does once stopped.
     if (m_bLoading) {
         event->ignore();
+        if (!m_bCloseAfterLoad && m_services.messageBox.Show(
+                                      QStringLiteral("Interrompre le chargement en cours ?"),
+                                      MsgBoxStyle::QuestionYesNo, QString()) == MsgBoxAnswer::Yes) {
+            m_bCloseAfterLoad = true;
+            cmdLoad->setEnabled(false);
+            m_oStop->Request(QString());
+        }
         return;
     }
     FixedDialog::closeEvent(event);
@@ -167,8 +176,14 @@ void frmMain::cmdConnexion_Click() {
 }
 
 void frmMain::cmdLoad_Click() {
+    // The button reads "Arrêter" while the load runs.
+    if (m_bLoading) {
+        cmdLoad->setEnabled(false);
+        m_oStop->Request(QString());
+        return;
+    }
     const BusyCursor busy;
-    cmdLoad->setEnabled(false);
+    cmdLoad->setText(QStringLiteral("Arrêter"));
     cmdExport->hide();
     m_bLoading = true;
     fraSource->setEnabled(false);
@@ -183,18 +198,23 @@ void frmMain::cmdLoad_Click() {
     fraSource->setEnabled(true);
     m_bLoading = false;
     cmdExport->show();
+    cmdLoad->setText(QStringLiteral("Charger"));
     cmdLoad->setEnabled(true);
+    if (std::exchange(m_bCloseAfterLoad, false)) close();
 }
 
 // The engine, its connection and its log live on a worker so that this window keeps painting
 // while the server works; the handler waits in a local event loop.
 void frmMain::RunEngine(const QString& sPath, qint32 lError, bool bTransactionPerScript) {
     QueuedReceiver receiver(*this, *this, m_services.messageBox);
-    const auto load = [&receiver, &services = m_services, sPath, lError, bTransactionPerScript,
-                       sServer = m_sServer, sDatabase = m_sDatabase, sUser = m_sUser,
-                       sPassword = m_sPassword, sLoginNT = m_sLoginNT] {
+    StopRequest stop;
+    m_oStop = &stop;
+    const auto load = [&receiver, &stop, &services = m_services, sPath, lError,
+                       bTransactionPerScript, sServer = m_sServer, sDatabase = m_sDatabase,
+                       sUser = m_sUser, sPassword = m_sPassword, sLoginNT = m_sLoginNT] {
         TCVelmar engine(services.newConnection(), receiver, services.clock);
         engine.m_oCurForm = &receiver;
+        engine.m_oStop = &stop;
         engine.m_lError = lError;
         engine.m_bTransactionPerScript = bTransactionPerScript;
         engine.LoadStoredProcs(sPath, sServer, sDatabase, sUser, sPassword, sLoginNT);
@@ -205,6 +225,7 @@ void frmMain::RunEngine(const QString& sPath, qint32 lError, bool bTransactionPe
     worker->start();
     loop.exec();
     worker->wait();
+    m_oStop = nullptr;
 }
 
 void frmMain::cmdExport_Click() {

@@ -9,6 +9,7 @@
 #include "IConnection.h"
 #include "IMessageBox.h"
 #include "IProgressReceiver.h"
+#include "StopRequest.h"
 #include "frmConnection.h"
 
 class QCheckBox;
@@ -65,6 +66,9 @@ private:
 
     bool m_bConnexionOK = false;
     bool m_bLoading = false;
+    // The running load's, for "Arrêter" and for closing the window during it.
+    StopRequest* m_oStop = nullptr;
+    bool m_bCloseAfterLoad = false;
     QString m_sServer;
     QString m_sDatabase;
     QString m_sUser;

@@ -16,6 +16,7 @@ class VelmarError : public std::exception {
 public:
     // The system's own numbers; the server's and the driver's are passed on as they come.
     static constexpr qint32 InvalidArgument = 5;
+    static constexpr qint32 Interrupted = 18;  // a stop was asked for during the load
     static constexpr qint32 FileNotFound = 53;
     static constexpr qint32 PermissionDenied = 70;
     static constexpr qint32 PathFileAccess = 75;

@@ -36,7 +36,7 @@ TEST(TConnection, ServerThatNeverAnswersEndsTheLoginAtItsTimeout) {
     QTcpServer listener;
     ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
     qunsetenv("TDSPORT");
-    TConnection connection(TConnection::QueryTimeoutSeconds, 1);
+    TConnection connection(kDefaultQueryTimeout, 1);
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(connection.OpenConnection(

@@ -26,6 +26,7 @@ _ELAPSED = re.compile(r"Temps de chargement : (\d+)h(\d+)m(\d+)s")
 # What XML 1.0 cannot hold: the report shows U+FFFD in its place.
 _NOT_XML = re.compile("[\x00-\x08\x0b\x0c\x0e-\x1f\ud800-\udfff\ufffe\uffff]")
 NOT_PLAYED = "Non joué : le chargement s'est arrêté à la première erreur."
+INTERRUPTED_NOT_PLAYED = "Non joué : le chargement a été interrompu."
 
 
 def in_xml(text):
@@ -103,11 +104,11 @@ class VelmarTestCase(unittest.TestCase):
         return process.returncode, err
 
     def velmar(self, source="src", mode="-D", error="1", user="sa", password="secret",
-               database="Sales", log="run.log", report=(), transaction=None, **options):
+               database="Sales", log="run.log", report=(), transaction=None, extra=(), **options):
         return self.run_raw("-E", error, "-U", user, "-P", password, "-S", self.server,
                             "-B", database, mode, source, "-L", log,
                             *(("-R", report) if report else ()),
-                            *(("-A", transaction) if transaction else ()), **options)
+                            *(("-A", transaction) if transaction else ()), *extra, **options)
 
     def report(self, source="src", database="Sales", error="1", name="report.xml", user="sa"):
         """The JUnit report as a pipeline reads it: (tests, failures, skipped, errors) and cases
@@ -168,7 +169,9 @@ class VelmarTestCase(unittest.TestCase):
                             for line in part.split("\r\n")[:-1]]
         return entries
 
-    def header(self, database="Sales", user="sa", opening="Déploiement", transaction=False):
+    def header(self, database="Sales", user="sa", opening="Déploiement", transaction=False,
+               time_limit=None):
         return (f"{opening} (<ts>) : \r\n    Serveur : {self.server}\r\n    Base : {database}"
                 f"\r\n    User : {user}\r\n    Password : ********"
-                + ("\r\n    Transaction : une par script" if transaction else ""))
+                + ("\r\n    Transaction : une par script" if transaction else "")
+                + (f"\r\n    Délai par lot : {time_limit}" if time_limit else ""))

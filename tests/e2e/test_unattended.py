@@ -6,13 +6,16 @@ import pty
 import re
 import shlex
 import shutil
+import signal
 import sys
+import time
 import unittest
 
 sys.dont_write_bytecode = True
-from harness import CHECK, OK, QI, STATE, VelmarTestCase, summary  # noqa: E402
+from harness import (CHECK, INTERRUPTED_NOT_PLAYED, OK, QI, STATE, VelmarTestCase,  # noqa: E402
+                     summary)
 
-USAGE = r"velmar - Usage\n(.+\n){12}"
+USAGE = r"velmar - Usage\n(.+\n){13}"
 BEGIN, COMMIT, ROLLBACK = "begin transaction", "commit transaction", "rollback transaction"
 NO_DISPLAY = r"velmar: le mode fenêtre a besoin d'un affichage \(DISPLAY ou WAYLAND_DISPLAY\)\n"
 NOT_INSTALLED = r"velmar: le mode fenêtre n'est pas installé \(paquet velmar-gui\)\n"
@@ -141,6 +144,7 @@ class UnattendedLoad(VelmarTestCase):
                    ("-A 2", good + ["-A", "2"], {}, USAGE),
                    ("no -P, no variable", no_p, {}, USAGE),
                    ("no -P, variable empty", no_p, {"env": {"VELMAR_PASSWORD": ""}}, USAGE),
+                   ("-T negative", good + ["-T", "-1"], {}, USAGE),
                    ("-R naming the log", good + ["-R", "./run.log"], {},
                     r"velmar: le rapport \(-R\) ne peut pas être le fichier de log \(-L\)\n"),
                    # A refused line shows the usage, then tries it in a window.
@@ -198,6 +202,108 @@ class UnattendedLoad(VelmarTestCase):
                                          ("b.sql", "failure", "[FreeTDS][SQL Server]boom", 4)]),
                          self.report("procs", name="velmar-junit.xml", user="deploy"))
         self.assertEqual(("b.sql", "[FreeTDS][SQL Server]boom"), self.log_entries("velmar.log")[2])
+
+
+def wait_for(test, condition):
+    deadline = time.monotonic() + 20
+    while not condition():
+        test.assertLess(time.monotonic(), deadline)
+        time.sleep(0.01)
+
+
+LONG = "waitfor delay '00:00:10'\r\n"
+FIVE = {**{f"src/{i}.sql": f"select {i}\r\n" for i in (1, 2, 4, 5)},
+        "src/3.sql": "create procedure p as select 1\r\nGO\r\n" + LONG}
+
+
+class Interruption(VelmarTestCase):
+    def test_a_signal_stops_the_run_cleanly(self):
+        """During a batch, the batch is cancelled; between scripts, the next is not started."""
+        # (signal, whether it comes between the 2nd and 3rd scripts, the log being a pipe that
+        # is not read while it comes)
+        rows = [(signal.SIGTERM, False), (signal.SIGINT, False), (signal.SIGHUP, True)]
+        base = self.dir
+        for sig, between in rows:
+            with self.subTest(sig.name):
+                self.dir = os.path.join(base, sig.name)
+                os.makedirs(self.dir)
+                self.start_server()
+                # Long enough for the pipe to be let go before its line is written.
+                files = {**FIVE, **({"src/2.sql": "waitfor delay '00:00:01'\r\n"} if between
+                                    else {})}
+                for name, content in files.items():
+                    self.write(name, content)
+                self.piped = b""
+                if between:
+                    os.mkfifo(self.path("run.log"))
+                status, err = self.velmar(report="report.xml",
+                                          during=lambda: self.signal_run(sig, between))
+                self.assertEqual((-sig, ""), (status, err))
+                self.assertLess(time.monotonic() - self.signalled, 2)
+                if between:  # what was read of the pipe, as a file
+                    with open(self.path("read.log"), "wb") as f:
+                        f.write(self.piped)
+                stopped = f"Chargement interrompu (signal {sig.name}) : le lot en cours a été annulé."
+                played = [("1.sql", OK), ("2.sql", OK)] + ([] if between else [("3.sql", stopped)])
+                self.assertEqual([self.header(), *played, summary(5, 2, len(played) - 2,
+                                                                  remaining=5 - len(played))],
+                                 self.log_entries("read.log" if between else "run.log"))
+                # The cancelled batch starts on the script's third line.
+                cases = [(n, None, None, None) if o == OK else (n, "failure", o, 3)
+                         for n, o in played]
+                cases += [(f"{i}.sql", "skipped", INTERRUPTED_NOT_PLAYED, None)
+                          for i in range(len(played) + 1, 6)]
+                self.assertEqual(((5, len(played) - 2, 5 - len(played), 0), cases),
+                                 self.report())
+                # The interrupted script's state is not read: the connection closes.
+                sent = [QI, "select 1\r\n", files["src/2.sql"]]
+                sent += [] if between else ["create procedure p as select 1\r\n", "\r\n" + LONG]
+                self.assertEqual(sent, self.batches())
+                self.assertEqual(3, [e["text"] for e in self.journal("batch")].count(STATE))
+                self.assertEqual(0 if between else 1, len(self.journal("attention")))
+
+    def signal_run(self, sig, between):
+        """Signals the run during the third script's long batch or, `between`, while it waits
+        to write the second script's result line to the log, a pipe read here."""
+        if between:
+            self.read_pipe(lambda: b"1.sql\t" in self.piped)
+            # The connection's two batches, then a batch and the state read for each script.
+            wait_for(self, lambda: len(self.journal("batch")) == 6)
+            time.sleep(0.1)
+        else:
+            wait_for(self, lambda: LONG in "".join(self.batches()))
+        self.process.send_signal(sig)
+        self.signalled = time.monotonic()
+        if between:
+            time.sleep(0.2)  # for the watcher to take it while the line waits
+            self.read_pipe(lambda: self.process.poll() is not None)
+
+    def read_pipe(self, until):
+        """Reads the log's pipe until `until()` holds, holding it open so no write waits."""
+        fd = os.open(self.path("run.log"), os.O_RDONLY | os.O_NONBLOCK)
+        try:
+            while True:
+                try:
+                    chunk = os.read(fd, 65536)
+                except BlockingIOError:
+                    chunk = b""
+                self.piped += chunk
+                if not chunk and until():
+                    break
+                time.sleep(0 if chunk else 0.01)
+        finally:
+            os.close(fd)
+
+    def test_batch_time_limit(self):
+        self.write("src/w.sql", "waitfor delay '00:00:02'\r\n")
+        for limit, shown, outcome in ("1", "1 s", "[FreeTDS][SQL Server]Timeout expired"), \
+                                     ("0", "aucun", OK):
+            with self.subTest(limit):
+                os.remove(self.path("run.log")) if os.path.exists(self.path("run.log")) else None
+                self.assertEqual(int(outcome != OK), self.velmar(extra=("-T", limit))[0])
+                self.assertEqual([self.header(time_limit=shown), ("w.sql", outcome),
+                                  summary(1, int(outcome == OK), int(outcome != OK))],
+                                 self.log_entries())
 
 
 if __name__ == "__main__":

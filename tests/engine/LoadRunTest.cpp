@@ -54,3 +54,13 @@ TEST_F(EngineTest, RejectionPointsAtTheLineOfTheScriptFile) {
         EXPECT_EQ(outcome.scripts[0].line, c.line) << c.script.toStdString();
     }
 }
+
+// Asked during the connection: nothing is played, and the run is not carried out.
+TEST_F(EngineTest, StopDuringTheConnectionPlaysNothing) {
+    db.stopAtLogin = true;
+    const LoadOutcome outcome = RunLogged(Write("a.sql", "select 1"));
+    EXPECT_EQ(outcome.failedStep, LoadOutcome::Step::Load);
+    EXPECT_TRUE(db.batches.isEmpty());
+    EXPECT_TRUE(ReadLog().endsWith(outcome.failure + "\r\n" + QString(62, u'-') + "\r\n"));
+    EXPECT_FALSE(ReadLog().contains(u"Nbr de procédures"));
+}

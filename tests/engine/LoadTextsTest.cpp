@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "IConnection.h"
 #include "LoadTexts.h"
 #include "QStringPrinter.h"
 
@@ -8,7 +9,8 @@ TEST(LoadTexts, WindowsLoginBlockEndsWithALineEndAndAnEmptyPasswordStaysEmpty) {
     EXPECT_EQ(LoadTexts::ConnectionFailure(time, "srv", "Sales", "", ""),
               u"La connection suivante a échouée (02/01/2026 13:04:05) : \r\n    Serveur : srv\r\n"
               u"    Base : Sales\r\n");
-    EXPECT_TRUE(LoadTexts::Header(time, "s", "b", "sa", "").endsWith(u"    Password : "));
+    EXPECT_TRUE(LoadTexts::Header(time, "s", "b", "sa", "", false, kDefaultQueryTimeout)
+                    .endsWith(u"    Password : "));
 }
 
 // The log's own texts are checked end to end, times aside.

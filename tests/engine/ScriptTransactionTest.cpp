@@ -33,6 +33,9 @@ const TransactionCase kCases[] = {
     {"OptedOutRunsAlone", "-- velmar: sans transaction\nGO\nbackup", "bad",
      "-- velmar: sans transaction\n|\nbackup", LoadTexts::Loaded},
     {"EmptyScriptOpensNone", "", "bad", "", LoadTexts::Loaded},
+    // The connection closes right after, but the cancelled batch's transaction goes first.
+    {"InterruptedIsRolledBack", "a\nGO\nhalt\nGO\nc", "bad", "B|a\n|C|\nhalt\n|C|R",
+     LoadTexts::Interrupted(u"signal SIGTERM"_s)},
 };
 
 class TransactionPerScript : public EngineTest,
@@ -46,6 +49,8 @@ TEST_P(TransactionPerScript, OutcomeAndBatches) {
     TCVelmar engine(std::make_unique<FakeConnection>(db), boxes, clock);
     engine.m_sLogFile = Path("load.log");
     engine.m_bTransactionPerScript = true;
+    StopRequest stop;
+    db.stop = engine.m_oStop = &stop;
     engine.LoadStoredProcs(Write("s.sql", c.script), "srv", "Sales", "sa", "secret", QString());
     QString batches = c.batches;
     batches.replace(u'B', u"begin transaction"_s)

@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 
 #include "EngineHarness.h"
+#include "LoadTexts.h"
 
 namespace {
 
@@ -10,8 +11,10 @@ struct SourceCase {
     const char* files;
     const char* source;  // a list file when it ends in ".txt"
     qint32 lError;
-    // A batch holding "bad" is rejected as "bad!"; one holding "use" cannot be undone ("gone!").
+    // A batch holding "bad" is rejected as "bad!"; one holding "use" cannot be undone ("gone!");
+    // one holding "halt" is cancelled by a stop request, one holding "done" is followed by one.
     const char* batches;
+    // "<stop>" is the interrupted script's outcome.
     const char* results;
     const char* summary;   // procs loaded rejected [remaining]
     const char* progress;  // "max N, S steps", or empty when no progress call is made
@@ -46,6 +49,16 @@ const SourceCase kCases[] = {
      "1 2 bad", "1.sql=Réussi 2.sql=Réussi 3.sql=bad!", "3 2 1 0", "max 3, 2 steps"},
     {"MissingEntryIsRejectedAndPassedOver", "a.sql=a c.sql=c l.txt=a.sql\nnope.sql\n\nc.sql",
      "l.txt", 1, "a c", "a.sql=Réussi c.sql=Réussi", "3 2 1", "max 4, 3 steps"},
+    {"StopDuringABatchCancelsItAndLeavesTheRest",
+     "f/1.sql=1 f/2.sql=2 f/3.sql=halt f/4.sql=4 f/5.sql=5", "f", 1, "1 2 halt",
+     "1.sql=Réussi 2.sql=Réussi 3.sql=<stop>", "5 2 1 2", "max 5, 2 steps"},
+    {"StopBetweenBatchesSendsNoMore", "f/1.sql=1 f/2.sql=done\r\nGO\r\nx f/3.sql=3", "f", 1,
+     "1 done\r\n", "1.sql=Réussi 2.sql=<stop>", "3 1 1 1", "max 3, 1 steps"},
+    {"StopBetweenScriptsLeavesTheNextUnplayed",
+     "1.sql=1 2.sql=done 3.sql=3 l.txt=1.sql\n2.sql\n3.sql", "l.txt", 0, "1 done",
+     "1.sql=Réussi 2.sql=Réussi", "3 2 0 1", "max 3, 1 steps"},
+    {"StopOfTheLastScriptShowsNothingRemaining", "s.sql=halt", "s.sql", 1, "halt", "s.sql=<stop>",
+     "1 0 1 0", ""},
     {"MissingEntryStopsAndABlankLineIsNoScript", "a.sql=a c.sql=c l.txt=a.sql\nnope.sql\n\nc.sql",
      "l.txt", 0, "a", "a.sql=Réussi", "3 1 1 1", "max 4, 1 steps"},
 };
@@ -70,7 +83,10 @@ TEST_P(SourceLoad, LoggedAndWindowedRunsAgree) {
         Write(file.section(u'=', 0, 0), file.section(u'=', 1).toUtf8());
     if (QString(c.source).endsWith(u".txt")) g_sSourceMode = kListFileMode;
     db.failures = {{"bad", "bad!"}, {"restore", "gone!"}};
-    const QStringList results = Words(c.results).replaceInStrings(u"="_qs, u"\t"_qs);
+    const QStringList results =
+        Words(c.results)
+            .replaceInStrings(u"="_qs, u"\t"_qs)
+            .replaceInStrings(u"<stop>"_qs, LoadTexts::Interrupted(u"signal SIGTERM"_qs));
 
     RunLogged(Path(c.source), c.lError);
     EXPECT_EQ(db.batches, Words(c.batches));

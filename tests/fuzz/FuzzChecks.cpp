@@ -18,13 +18,13 @@ namespace {
 
 using Entries = QList<QPair<QString, QString>>;
 
-// The parser's steps as designed, with their 1-based positions; "-?" is in no table row. -R
-// and -A come on top of the designed options; a second -R refuses the line when it is read.
+// The parser's steps as designed, with their 1-based positions; "-?" is in no table row. -R,
+// -A and -T come on top of the designed options; a second -R refuses the line when it is read.
 // password: where the first "-P" value lies in args.
 std::optional<Entries> ReferenceParse(const QString& args, QString& mode, TextSpan& password) {
-    static const QStringList options = u"-E -U -P -B -S -D -F -L -R -A"_s.split(u' ');
+    static const QStringList options = u"-E -U -P -B -S -D -F -L -R -A -T"_s.split(u' ');
     static const QStringList keys =
-        u"error user pass base serv path path log report transaction"_s.split(u' ');
+        u"error user pass base serv path path log report transaction delai"_s.split(u' ');
     const auto trim = [](const QString& text, bool right) {
         qsizetype first = 0, last = text.size();
         while (first < last && text[first] == u' ') ++first;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMap>
+#include <QSemaphore>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -9,6 +11,7 @@
 #include "IConnection.h"
 #include "IMessageBox.h"
 #include "IProgressReceiver.h"
+#include "StopRequest.h"
 #include "VelmarError.h"
 
 // What a FakeConnection saw, kept by the test since the engine owns the connection.
@@ -21,17 +24,34 @@ struct FakeDatabase {
     QStringList batches;
     int transactions = 0;  // "begin tran" opens one, "commit" closes one, "rollback" all
     bool moved = false;    // set by "use", cleared by the check after the script
+    // Asked to stop as a signal would: at login with stopAtLogin, while a batch holding "halt"
+    // runs (it is cancelled), once a batch holding "done" has run.
+    StopRequest* stop = nullptr;
+    bool stopAtLogin = false;
+    // A batch holding "wait" runs until cancelled from another thread, calling this first.
+    std::function<void()> whileWaiting;
 };
 
 class FakeConnection final : public IConnection {
 public:
     explicit FakeConnection(FakeDatabase& database) : m_db(database) {}
-    bool OpenConnection(const QString&) override { return !m_db.refuseLogin; }
+    bool OpenConnection(const QString&) override {
+        if (m_db.stopAtLogin) StopAsASignal();
+        return !m_db.refuseLogin;
+    }
     QString OpenFailure() const override { return QStringLiteral("Login failed"); }
     void CloseConnection() override {}
     void ExecuteQuery(QStringView sSQL) override {
         m_db.batches << sSQL.toString();
+        if (sSQL.contains(u"halt")) StopAsASignal();
+        if (sSQL.contains(u"wait")) {
+            m_db.whileWaiting();
+            m_cancel.tryAcquire(1, 10000);  // bounded, should the stop never come
+        }
+        if (m_bCancelled.exchange(false)) throw VelmarError(0, QStringLiteral("cancelled"));
         Fail(sSQL);
+        if (sSQL.contains(u"done")) StopAsASignal();
+        m_bCancelled = false;  // too late for this batch
         if (sSQL.contains(u"begin tran", Qt::CaseInsensitive)) ++m_db.transactions;
         if (sSQL.contains(u"commit", Qt::CaseInsensitive)) --m_db.transactions;
         if (sSQL.contains(u"rollback", Qt::CaseInsensitive)) m_db.transactions = 0;
@@ -41,6 +61,11 @@ public:
         ExecuteQuery(u"select @@trancount");
         return m_db.transactions;
     }
+    void CancelQuery() override {
+        m_bCancelled = true;
+        m_cancel.release();
+    }
+    int QueryTimeout() const override { return kDefaultQueryTimeout; }
     // A rollback shows among the batches.
     ScriptEndState RestoreStartingState() override {
         Fail(u"@@trancount");
@@ -55,11 +80,16 @@ public:
     }
 
 private:
+    void StopAsASignal() const {
+        if (m_db.stop) m_db.stop->Request(QStringLiteral("signal SIGTERM"));
+    }
     void Fail(QStringView sSQL) const {
         for (auto it = m_db.failures.cbegin(); it != m_db.failures.cend(); ++it)
             if (sSQL.contains(it.key())) throw VelmarError(50000, it.value(), m_db.failureLine);
     }
     FakeDatabase& m_db;
+    std::atomic<bool> m_bCancelled = false;
+    QSemaphore m_cancel;
 };
 
 // Records every box and answers through `answer` (OK by default).

@@ -55,6 +55,8 @@ protected:
     // An unattended run (log file, no window), or a window run (no log, `receiver` as window).
     LoadOutcome Run(const QString& path, qint32 error, bool windowed) {
         TCVelmar engine(std::make_unique<FakeConnection>(db), boxes, clock);
+        StopRequest stop;
+        db.stop = engine.m_oStop = &stop;
         engine.m_lError = error;
         engine.m_bKeepScripts = true;
         if (windowed)

@@ -69,6 +69,7 @@ private slots:
     void messageBoxMapsStyleButtonsToAnswers() {
         for (const auto& [style, pressed, answer] : {std::tuple{21, QMessageBox::Retry, 4},
                                                      {21, QMessageBox::Cancel, 2},
+                                                     {36, QMessageBox::No, 7},
                                                      {50, QMessageBox::Ignore, 5}}) {
             QMessageBox box;
             QtMessageBox::Configure(box, "text", style, "");
@@ -129,8 +130,8 @@ private slots:
     }
 
     // The load runs on a worker: the grid is reset first, progress arrives before each box,
-    // each answer and the transaction mode reach the engine, and the window refuses to close
-    // until the end.
+    // each answer and the transaction mode reach the engine, and the window stays open when
+    // asked not to stop.
     void loadAsksThroughTheWindowThenExportsTheGrid() {
         NewWindow();
         const QString b = Write("b.sql", "fail one"), c = Write("c.sql", "fail two");
@@ -140,7 +141,8 @@ private slots:
         auto* grid = Find<QTableWidget>(*window, "lstErrProcs");
         QList<QList<int>> seen;  // bar value and maximum, grid rows, closed
         QList<qint32> answers{MsgBoxAnswer::Retry, MsgBoxAnswer::Ignore, MsgBoxAnswer::Ok};
-        boxes.answer = [&](const ScriptedMessageBox::Shown&) {
+        boxes.answer = [&](const ScriptedMessageBox::Shown& shown) {
+            if (shown.style == MsgBoxStyle::QuestionYesNo) return MsgBoxAnswer::No;
             seen << QList<int>{bar->value(), bar->maximum(), grid->rowCount(), window->close()};
             return answers.takeFirst();
         };
@@ -162,6 +164,42 @@ private slots:
         QFile csv(dir->filePath("export.csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QCOMPARE(csv.readAll(), "b.sql,\"Syntaxe, ligne 2\"\r\nc.sql,\"Nom \"\"x\"\" absent\"\r\n");
+    }
+
+    // "Arrêter", or closing the window and answering Oui, cancels the batch in flight: the grid
+    // gets the interrupted script's row and the summary follows.
+    void stopCancelsTheBatchInFlight() {
+        Write("1.sql", "select 1"), Write("2.sql", "wait"), Write("3.sql", "select 3");
+        for (const bool closing : {false, true}) {
+            NewWindow();
+            QString labelWhileLoading;
+            db.whileWaiting = [&] {
+                QMetaObject::invokeMethod(
+                    window.get(),
+                    [&] {
+                        labelWhileLoading = Find(*window, "cmdLoad")->text();
+                        closing ? void(window->close()) : Find(*window, "cmdLoad")->click();
+                    },
+                    Qt::QueuedConnection);
+            };
+            QStringList questions;
+            boxes.answer = [&](const ScriptedMessageBox::Shown& shown) {
+                if (shown.style != MsgBoxStyle::QuestionYesNo) return MsgBoxAnswer::Ok;
+                questions << shown.text;
+                return MsgBoxAnswer::Yes;
+            };
+            Find<QLineEdit>(*window, "txtPath")->setText(dir->path());
+            Find(*window, "cmdLoad")->click();
+            const auto* grid = Find<QTableWidget>(*window, "lstErrProcs");
+            QCOMPARE(grid->rowCount(), 2);
+            QCOMPARE(grid->item(1, 1)->text(),
+                     "Chargement interrompu : le lot en cours a été annulé.");
+            QVERIFY(boxes.shown.last().text.contains("restantes à charger : 1"));
+            QCOMPARE(labelWhileLoading, "Arrêter");
+            QCOMPARE(questions,
+                     closing ? QStringList{"Interrompre le chargement en cours ?"} : QStringList{});
+            QCOMPARE(window->isVisible(), !closing);
+        }
     }
 };
 
