@@ -17,7 +17,7 @@ struct Option {
 };
 
 // "-?" is deliberately absent: like any unknown option it leads to the usage box.
-const std::array<Option, 9> kOptions{{
+const std::array<Option, 10> kOptions{{
     {u"-E", OptionKey::Error, nullptr},
     {u"-U", OptionKey::User, nullptr},
     {u"-P", OptionKey::Password, nullptr},
@@ -27,6 +27,7 @@ const std::array<Option, 9> kOptions{{
     {u"-F", OptionKey::Path, &kListFileMode},
     {u"-L", OptionKey::Log, nullptr},
     {u"-R", OptionKey::Report, nullptr, true},
+    {u"-V", OptionKey::Variable, nullptr},
 }};
 
 const Option* FindOption(const QString& token) {
@@ -57,16 +58,25 @@ qsizetype ByteCount(const char* argument, qsizetype characters) {
 
 QString ArgumentText(const QStringList& arguments) { return arguments.join(u' '); }
 
-std::optional<OptionSet> ParseCommandLine(const QString& sArgs, TextSpan& password) {
+std::optional<OptionSet> ParseCommandLine(const QString& sArgs, TextSpan& password,
+                                          ScriptVariables& variables) {
     password = {};
     qsizetype start = 0;
     while (start < sArgs.size() && sArgs[start] == u' ') ++start;
     QStringView remainder = QStringView(sArgs).sliced(start);
     OptionSet options;
     const auto add = [&](QStringView value, const Option& option) {
+        if (option.key == OptionKey::Variable) {
+            const qsizetype equals = value.indexOf(u'=');
+            if (!IsVariableName(value.left(qMax<qsizetype>(equals, 0)))) return false;
+            variables.AddIfAbsent(value.sliced(equals + 1).toString(),
+                                  value.left(equals).toString());
+            return true;
+        }
         if (option.key == OptionKey::Password && password.at < 0)
             password = {value.data() - sArgs.data(), value.size()};
         options.AddIfAbsent(value.toString(), option.key);
+        return true;
     };
     for (;;) {
         qsizetype space = remainder.indexOf(u' ');
@@ -77,11 +87,10 @@ std::optional<OptionSet> ParseCommandLine(const QString& sArgs, TextSpan& passwo
         remainder = TrimSpaces(remainder.sliced(space + 1));
         space = remainder.indexOf(u' ');
         if (space < 0) {
-            if (remainder.isEmpty()) return std::nullopt;
-            add(remainder, *option);
+            if (remainder.isEmpty() || !add(remainder, *option)) return std::nullopt;
             return options;
         }
-        add(remainder.left(space), *option);
+        if (!add(remainder.left(space), *option)) return std::nullopt;
         remainder = TrimSpaces(remainder.sliced(space + 1));
     }
 }
@@ -133,6 +142,8 @@ QString UsageText(const QString& program) {
         indent + QStringLiteral("-R : rapport JUnit XML du chargement (facultatif)"),
         indent + QStringLiteral("sans -P : mot de passe lu dans la variable d'environnement "
                                 "VELMAR_PASSWORD"),
+        indent + QStringLiteral("-v : variable de script <nom>=<valeur> (mode SQLCMD, "
+                                "facultatif, répétable)"),
     }
         .join(u'\r');
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "CCollection.h"
+#include "SqlcmdScript.h"
 
 // Keys of the option set.
 namespace OptionKey {
@@ -16,6 +17,8 @@ inline const QString Server = QStringLiteral("serv");
 inline const QString Path = QStringLiteral("path");
 inline const QString Log = QStringLiteral("log");
 inline const QString Report = QStringLiteral("report");
+// -v: not kept in the option set, each one goes to the script variables.
+inline const QString Variable = QStringLiteral("var");
 }  // namespace OptionKey
 
 using OptionSet = CCollection<QString>;
@@ -35,7 +38,10 @@ QString ArgumentText(const QStringList& arguments);
 // nothing for an unknown option, -?, an option without a value, or a second -R. The first
 // value given for any other key stays. Writes g_sSourceMode for -D and -F. Sets password to
 // where the value kept under "pass" lies in sArgs, even when the command line is then refused.
-std::optional<OptionSet> ParseCommandLine(const QString& sArgs, TextSpan& password);
+// Each -v <name>=<value> adds a variable, the first value of a name staying; a -v value without
+// a variable name before its '=' refuses the command line.
+std::optional<OptionSet> ParseCommandLine(const QString& sArgs, TextSpan& password,
+                                          ScriptVariables& variables);
 
 // Overwrites with '*' the bytes of argv[1..argc-1] that make up the span of their
 // ArgumentText, so that the process list no longer shows them.
@@ -45,5 +51,5 @@ void BlankArguments(int argc, char* argv[], TextSpan span);
 std::optional<qint32> ParseErrorMode(const QString& value);
 
 QString UsageTitle(const QString& program);
-// Eleven lines joined by a carriage return alone.
+// Twelve lines joined by a carriage return alone.
 QString UsageText(const QString& program);

@@ -83,7 +83,8 @@ bool ReportIsTheLog(const OptionSet& options) {
            (report.exists() && report.canonicalFilePath() == log.canonicalFilePath());
 }
 
-int RunUnattended(const QString& program, const OptionSet& options, qint32 errorMode) {
+int RunUnattended(const QString& program, const OptionSet& options,
+                  const ScriptVariables& variables, qint32 errorMode) {
     if (ReportIsTheLog(options)) {
         PrintLine(program,
                   QStringLiteral("le rapport (-R) ne peut pas être le fichier de log (-L)"));
@@ -95,6 +96,7 @@ int RunUnattended(const QString& program, const OptionSet& options, qint32 error
     engine.m_lError = errorMode;
     engine.m_sLogFile = options.Item(OptionKey::Log);
     engine.m_bKeepScripts = options.IncludesKey(OptionKey::Report);
+    engine.m_scriptVariables = variables;
     // A pipeline gets today's output and nothing more.
     std::optional<ConsoleProgress> progress;
     if (isatty(STDERR_FILENO)) engine.m_oCurForm = &progress.emplace(stderr, clock);
@@ -129,7 +131,8 @@ int Main(int argc, char* argv[]) {
     const QString argumentText = ArgumentText(arguments);
     if (argumentText.isEmpty()) return RunWindowMode(program, argc, argv);
     TextSpan password;
-    std::optional<OptionSet> options = ParseCommandLine(argumentText, password);
+    ScriptVariables variables;
+    std::optional<OptionSet> options = ParseCommandLine(argumentText, password, variables);
     // Any account can read the process list; the environment is the owner's alone.
     BlankArguments(argc, argv, password);
     const QString passwordVariable = qEnvironmentVariable("VELMAR_PASSWORD");
@@ -140,5 +143,5 @@ int Main(int argc, char* argv[]) {
         options->Count() == kOptionKeyCount + (options->IncludesKey(OptionKey::Report) ? 1 : 0))
         errorMode = ParseErrorMode(options->Item(OptionKey::Error));
     if (!errorMode) return ShowUsage(program, argc, argv);
-    return RunUnattended(program, *options, *errorMode);
+    return RunUnattended(program, *options, variables, *errorMode);
 }

@@ -118,7 +118,7 @@ void ReadDecodeCut(benchmark::State& state) {
     file.close();
     for (auto _ : state) {
         qsizetype characters = 0;
-        ScriptFile(path).ForEachBatch([&](QStringView batch) { characters += batch.size(); });
+        ScriptFile(path, {}).ForEachBatch([&](QStringView batch) { characters += batch.size(); });
         benchmark::DoNotOptimize(characters);
     }
     state.SetBytesProcessed(state.iterations() * file.size());

@@ -22,8 +22,16 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
         loaded = false;
     };
     try {
-        ScriptFile(sPath).ForEachBatch(
-            [this](QStringView batch) { m_oConnection->ExecuteQuery(batch); });
+        const ScriptFile script(sPath, m_scriptVariables);
+        script.ForEachBatch([&](QStringView batch) {
+            try {
+                m_oConnection->ExecuteQuery(batch);
+            } catch (const VelmarError& error) {
+                // ":on error ignore": the script goes on, still rejected with its first failure.
+                if (!script.GoesOnAfterFailure(batch)) throw;
+                reject(error.Description());
+            }
+        });
     } catch (const VelmarError& error) {
         reject(error.Description());
     }

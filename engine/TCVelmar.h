@@ -11,6 +11,7 @@
 #include "IConnection.h"
 #include "IMessageBox.h"
 #include "IProgressReceiver.h"
+#include "SqlcmdScript.h"
 
 // One script of the run as the log reports it; a missing list entry counts as one.
 struct ScriptResult {
@@ -53,6 +54,8 @@ public:
     // Keeps each script's result for LoadOutcome::scripts (a report); off, memory stays flat
     // however many scripts the run plays.
     bool m_bKeepScripts = false;
+    // The run's -v variables: with any, every script is read in SQLCMD mode.
+    ScriptVariables m_scriptVariables;
 
     // Connects, takes the scripts from sPath (a list file when g_sSourceMode says so, a
     // script or a folder otherwise), reports each one and the summary, and disconnects.

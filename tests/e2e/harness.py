@@ -102,10 +102,10 @@ class VelmarTestCase(unittest.TestCase):
         return process.returncode, err
 
     def velmar(self, source="src", mode="-D", error="1", user="sa", password="secret",
-               database="Sales", log="run.log", report=(), **options):
+               database="Sales", log="run.log", report=(), extra=(), **options):
         return self.run_raw("-E", error, "-U", user, "-P", password, "-S", self.server,
                             "-B", database, mode, source, "-L", log,
-                            *(("-R", report) if report else ()), **options)
+                            *(("-R", report) if report else ()), *extra, **options)
 
     def report(self, source="src", database="Sales", error="1", name="report.xml", user="sa"):
         """The JUnit report as a pipeline reads it: (tests, failures, skipped, errors) and cases

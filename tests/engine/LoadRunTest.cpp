@@ -28,3 +28,17 @@ TEST_F(EngineTest, TransactionIsCheckedAfterARejectedScriptAndAFailedCheckReject
     RunLogged(Write("u.sql", "select 1"));
     EXPECT_EQ(ResultLines(), (QStringList{"t.sql\tboom", "u.sql\tlost"}));
 }
+
+// A script whose reading fails sends nothing; ":on error ignore" plays every batch and keeps
+// the first failure.
+TEST_F(EngineTest, SqlcmdScriptsTakeTheRunsVariables) {
+    variables.AddIfAbsent("Archive", "db");
+    db.failures = {{"bad", "bad!"}, {"worse", "worse!"}};
+    Write("f/a.sql", "select 1\r\nGO\r\nselect $(nope)\r\n");
+    Write("f/b.sql", ":on error ignore\r\nbad [$(DB)]\r\nGO\r\nworse\r\nGO\r\nc");
+    RunLogged(Path("f"));
+    EXPECT_EQ(db.batches, (QStringList{"bad [Archive]\r\n", "\r\nworse\r\n", "\r\nc"}));
+    EXPECT_EQ(ResultLines(),
+              (QStringList{"a.sql\tLa variable de script 'nope' n'est pas définie (ligne 3).",
+                           "b.sql\tbad!"}));
+}

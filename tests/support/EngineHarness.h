@@ -32,6 +32,7 @@ protected:
     FixedClock clock;
     RecordingReceiver receiver;
     QTemporaryDir dir;
+    ScriptVariables variables;  // the run's -v
 
     void SetUp() override {
         g_sSourceMode.clear();
@@ -56,6 +57,7 @@ protected:
     LoadOutcome Run(const QString& path, qint32 error, bool windowed) {
         TCVelmar engine(std::make_unique<FakeConnection>(db), boxes, clock);
         engine.m_lError = error;
+        engine.m_scriptVariables = variables;
         if (windowed)
             engine.m_oCurForm = &receiver;
         else
