@@ -69,8 +69,8 @@ std::optional<OptionSet> ParseCommandLine(const QString& sArgs, TextSpan& passwo
         if (option.key == OptionKey::Variable) {
             const qsizetype equals = value.indexOf(u'=');
             if (!IsVariableName(value.left(qMax<qsizetype>(equals, 0)))) return false;
-            variables.AddIfAbsent(value.sliced(equals + 1).toString(),
-                                  value.left(equals).toString());
+            variables.AddIfAbsent(value.left(equals).toString(),
+                                  value.sliced(equals + 1).toString());
             return true;
         }
         if (option.key == OptionKey::Password && password.at < 0)

@@ -8,7 +8,7 @@ ScriptFile::ScriptFile(const QString& sPath, const ScriptVariables& variables)
     const bool oneByte = OneByteAscii(m_text.encoding);
     if (!oneByte) m_decoded = Decode(m_text.encoding, m_text.body);
     // Most scripts have no command line: one quick look spares them the reading below.
-    if (variables.Count() == 0 &&
+    if (variables.Values().isEmpty() &&
         !(oneByte ? MayHoldCommand(m_text.body) : MayHoldCommand(m_decoded)))
         return;
     SqlcmdScript script(sPath, oneByte ? Decode(m_text.encoding, m_text.body) : m_decoded,

@@ -123,6 +123,11 @@ QString Identity(const QString& path) {
 
 }  // namespace
 
+void ScriptVariables::AddIfAbsent(const QString& name, const QString& value) {
+    const QString folded = FoldCase(name);
+    if (!m_values.contains(folded)) m_values.insert(folded, value);
+}
+
 bool IsVariableName(QStringView name) {
     return !name.isEmpty() && std::all_of(name.begin(), name.end(), IsNameCharacter);
 }
@@ -147,8 +152,11 @@ class SqlcmdReader {
 public:
     SqlcmdReader(SqlcmdScript& script, const ScriptVariables& variables,
                  const SqlcmdScript::ReadText& read)
-        : m_script(script), m_variables(variables), m_read(read) {
-        m_script.m_sqlcmd = variables.Count() > 0;
+        : m_script(script),
+          m_commandLine(variables.Values()),
+          m_values(variables.Values()),
+          m_read(read) {
+        m_script.m_sqlcmd = !m_commandLine.isEmpty();
     }
 
     void ReadFile(const QString& path, const QString& name, QStringView text) {
@@ -179,8 +187,8 @@ private:
             qsizetype start = 0;
             while (start < line.size() && IsBlank(line[start])) ++start;
             const QStringView command = line.sliced(start);
-            if (command.startsWith(u"!!") ||
-                (command.size() > 1 && command[0] == u':' && command[1].isLetter()))
+            if (command.size() > 1 && ((command[0] == u'!' && command[1] == u'!') ||
+                                       (command[0] == u':' && command[1].isLetter())))
                 return RunCommand(command.trimmed());
         }
         StartLine();
@@ -215,11 +223,9 @@ private:
             return 2;
         }
         const QString name = text.sliced(2, end - 2).toString();
-        const auto script = m_defaults.constFind(FoldCase(name));
-        if (m_variables.IncludesKey(name)) {
-            Append(m_variables.Item(name), out);
-        } else if (script != m_defaults.cend()) {
-            Append(*script, out);
+        const auto value = m_values.constFind(FoldCase(name));
+        if (value != m_values.cend()) {
+            Append(*value, out);
         } else {
             ReferenceFailure(LoadTexts::UndefinedVariable(name, Where()));
         }
@@ -261,16 +267,19 @@ private:
         if (name.isEmpty() || (!rest.isEmpty() && !IsBlank(rest[0])))
             Fail(LoadTexts::MalformedCommand(command, Where()));
         const QStringView written = rest.trimmed();
-        if (written.isEmpty()) {
-            m_defaults.remove(name);
-            return;
-        }
-        const std::optional<QString> value = written[0] == u'"' ? Unquote(written)
+        const std::optional<QString> value = written.isEmpty()    ? std::optional(QString())
+                                             : written[0] == u'"' ? Unquote(written)
                                              : std::any_of(written.begin(), written.end(), IsBlank)
                                                  ? std::nullopt
                                                  : std::optional(written.toString());
         if (!value) Fail(LoadTexts::MalformedCommand(command, Where()));
-        m_defaults.insert(name, *value);
+        // The command line's values win: the script's are defaults.
+        if (m_commandLine.contains(name)) return;
+        if (written.isEmpty()) {
+            m_values.remove(name);
+        } else {
+            m_values.insert(name, *value);
+        }
     }
 
     void Include(QStringView arguments, const QString& command) {
@@ -324,9 +333,9 @@ private:
     }
 
     SqlcmdScript& m_script;
-    const ScriptVariables& m_variables;
+    const QHash<QString, QString>& m_commandLine;  // by folded name
+    QHash<QString, QString> m_values;              // the command line's, then the script's
     const SqlcmdScript::ReadText& m_read;
-    QHash<QString, QString> m_defaults;  // the script's :setvar, by folded name
     Lexer m_lexer;
     File m_file;
     QStringList m_including;  // identities of the files being read, the script first
@@ -336,6 +345,7 @@ private:
 
 SqlcmdScript::SqlcmdScript(const QString& path, const QString& text,
                            const ScriptVariables& variables, const ReadText& read) {
+    m_text.reserve(text.size());
     SqlcmdReader(*this, variables, read).ReadFile(path, QFileInfo(path).fileName(), text);
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <functional>
 #include <vector>
 
-#include "CCollection.h"
-
 // The run's -v variables by name, compared without regard to letter case.
-using ScriptVariables = CCollection<QString>;
+class ScriptVariables {
+public:
+    // The first value given for a name stays.
+    void AddIfAbsent(const QString& name, const QString& value);
+    // Keyed by the names' case folding.
+    const QHash<QString, QString>& Values() const { return m_values; }
+
+private:
+    QHash<QString, QString> m_values;
+};
 
 // Letters, digits, '_' and '-', at least one.
 bool IsVariableName(QStringView name);

@@ -112,7 +112,7 @@ const Case kCases[] = {
 ScriptVariables Variables(const char* text) {
     ScriptVariables variables;
     for (const QString& pair : QString(text).split(u' ', Qt::SkipEmptyParts))
-        variables.AddIfAbsent(pair.section(u'=', 1), pair.section(u'=', 0, 0));
+        variables.AddIfAbsent(pair.section(u'=', 0, 0), pair.section(u'=', 1));
     return variables;
 }
 

@@ -101,9 +101,10 @@ QString CheckCommandLine(QByteArrayView bytes) {
         if (options->Item(i + 1) != (*expected)[i].second ||
             options->Item((*expected)[i].first) != (*expected)[i].second)
             return u"entry "_s + (*expected)[i].first;
-    if (options && variables.Count() != expectedVariables.size()) return u"variables lost"_s;
+    if (options && variables.Values().size() != expectedVariables.size())
+        return u"variables lost"_s;
     for (const auto& [name, value] : expectedVariables)
-        if (options && variables.Item(name) != value) return u"variable "_s + name;
+        if (options && variables.Values().value(name) != value) return u"variable "_s + name;
     return {};
 }
 
