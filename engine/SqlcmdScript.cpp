@@ -248,15 +248,16 @@ private:
         qsizetype end = 1;
         while (end < command.size() && command[end].isLetter()) ++end;
         const QString name = command.left(end).toString().toLower();
+        if (name != u":setvar" && name != u":r" && name != u":on")
+            Fail(std::find(kRefused.begin(), kRefused.end(), name) != kRefused.end()
+                     ? LoadTexts::RefusedCommand(name, Where())
+                     : LoadTexts::UnknownCommand(name, Where()));
         const QStringView arguments = command.sliced(end);
         if (!arguments.isEmpty() && !IsBlank(arguments[0]))
             Fail(LoadTexts::MalformedCommand(name, Where()));
         if (name == u":setvar") return SetVariable(arguments.trimmed(), name);
         if (name == u":r") return Include(arguments.trimmed(), name);
-        if (name == u":on") return SetErrorMode(arguments.toString().simplified().toLower(), name);
-        if (std::find(kRefused.begin(), kRefused.end(), name) != kRefused.end())
-            Fail(LoadTexts::RefusedCommand(name, Where()));
-        Fail(LoadTexts::UnknownCommand(name, Where()));
+        SetErrorMode(arguments.toString().simplified().toLower(), name);
     }
 
     void SetVariable(QStringView arguments, const QString& command) {
