@@ -66,13 +66,7 @@ std::optional<OptionSet> ParseCommandLine(const QString& sArgs, TextSpan& passwo
     QStringView remainder = QStringView(sArgs).sliced(start);
     OptionSet options;
     const auto add = [&](QStringView value, const Option& option) {
-        if (option.key == OptionKey::Variable) {
-            const qsizetype equals = value.indexOf(u'=');
-            if (!IsVariableName(value.left(qMax<qsizetype>(equals, 0)))) return false;
-            variables.AddIfAbsent(value.left(equals).toString(),
-                                  value.sliced(equals + 1).toString());
-            return true;
-        }
+        if (option.key == OptionKey::Variable) return variables.Add(value);
         if (option.key == OptionKey::Password && password.at < 0)
             password = {value.data() - sArgs.data(), value.size()};
         options.AddIfAbsent(value.toString(), option.key);

@@ -111,7 +111,7 @@ void SqlcmdReadAndCut(benchmark::State& state) {
                      .arg(row);
     const QString text = block.repeated(kMiB / block.toUtf8().size());
     ScriptVariables variables;
-    variables.AddIfAbsent(QStringLiteral("DatabaseName"), QStringLiteral("Ventes"));
+    variables.Add(u"DatabaseName=Ventes");
     for (auto _ : state) {
         const SqlcmdScript script(QStringLiteral("publish.sql"), text, variables, ReadTextFile);
         benchmark::DoNotOptimize(SplitScript(script.Text()));

@@ -123,9 +123,12 @@ QString Identity(const QString& path) {
 
 }  // namespace
 
-void ScriptVariables::AddIfAbsent(const QString& name, const QString& value) {
-    const QString folded = FoldCase(name);
-    if (!m_values.contains(folded)) m_values.insert(folded, value);
+bool ScriptVariables::Add(QStringView definition) {
+    const qsizetype equals = definition.indexOf(u'=');
+    if (equals < 0 || !IsVariableName(definition.left(equals))) return false;
+    const QString name = FoldCase(definition.left(equals).toString());
+    if (!m_values.contains(name)) m_values.insert(name, definition.sliced(equals + 1).toString());
+    return true;
 }
 
 bool IsVariableName(QStringView name) {
@@ -257,7 +260,7 @@ private:
             Fail(LoadTexts::MalformedCommand(name, Where()));
         if (name == u":setvar") return SetVariable(arguments.trimmed(), name);
         if (name == u":r") return Include(arguments.trimmed(), name);
-        SetErrorMode(arguments.toString().simplified().toLower(), name);
+        SetErrorMode(arguments, name);
     }
 
     void SetVariable(QStringView arguments, const QString& command) {
@@ -313,10 +316,11 @@ private:
         ReadFile(path, name, text);
     }
 
-    void SetErrorMode(const QString& arguments, const QString& command) {
-        if (arguments != u"error exit" && arguments != u"error ignore")
+    void SetErrorMode(QStringView arguments, const QString& command) {
+        const QString mode = arguments.toString().simplified().toLower();
+        if (mode != u"error exit" && mode != u"error ignore")
             Fail(LoadTexts::MalformedCommand(command, Where()));
-        m_script.m_errorModes.push_back({m_script.m_text.size(), arguments == u"error ignore"});
+        m_script.m_errorModes.push_back({m_script.m_text.size(), mode == u"error ignore"});
     }
 
     // Before the first command, a script may still be one read as today, where "$(" is text.

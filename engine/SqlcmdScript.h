@@ -10,8 +10,9 @@
 // The run's -v variables by name, compared without regard to letter case.
 class ScriptVariables {
 public:
-    // The first value given for a name stays.
-    void AddIfAbsent(const QString& name, const QString& value);
+    // A -v value, <name>=<value>; the first value given for a name stays. False when no
+    // variable name comes before the '='.
+    bool Add(QStringView definition);
     // Keyed by the names' case folding.
     const QHash<QString, QString>& Values() const { return m_values; }
 

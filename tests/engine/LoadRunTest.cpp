@@ -32,7 +32,7 @@ TEST_F(EngineTest, TransactionIsCheckedAfterARejectedScriptAndAFailedCheckReject
 // A script whose reading fails sends nothing; ":on error ignore" plays every batch and keeps
 // the first failure.
 TEST_F(EngineTest, SqlcmdScriptsTakeTheRunsVariables) {
-    variables.AddIfAbsent("db", "Archive");
+    variables.Add(u"db=Archive");
     db.failures = {{"bad", "bad!"}, {"worse", "worse!"}};
     Write("f/a.sql", "select 1\r\nGO\r\nselect $(nope)\r\n");
     Write("f/b.sql", ":on error ignore\r\nbad [$(DB)]\r\nGO\r\nworse\r\nGO\r\nc");

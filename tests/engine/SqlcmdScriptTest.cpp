@@ -111,14 +111,13 @@ const Case kCases[] = {
 
 ScriptVariables Variables(const char* text) {
     ScriptVariables variables;
-    for (const QString& pair : QString(text).split(u' ', Qt::SkipEmptyParts))
-        variables.AddIfAbsent(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    for (const QString& pair : QString(text).split(u' ', Qt::SkipEmptyParts)) variables.Add(pair);
     return variables;
 }
 
 SqlcmdScript Read(const Files& files, const ScriptVariables& variables) {
     const auto read = [&](const QString& path) {
-        const QString text = files.value(path.sliced(kRoot.size()), u"<missing>"_s);
+        QString text = files.value(path.sliced(kRoot.size()), u"<missing>"_s);
         if (text == u"<missing>") throw VelmarError(VelmarError::FileNotFound, u"absent"_s);
         if (text == u"<unreadable>")
             throw VelmarError(VelmarError::PermissionDenied, u"Permission denied"_s);

@@ -20,6 +20,26 @@ namespace {
 
 using Entries = QList<QPair<QString, QString>>;
 
+// Adds a value under its key when the key is new; a -v value name=value goes to variables
+// instead, under its name's case folding. False for a -v value without a name.
+bool ReferenceAdd(const QString& key, const QString& value, Entries& result, Entries& variables) {
+    static const QRegularExpression variable(u"\\A([\\p{L}\\p{Nd}_-]+)=(.*)\\z"_s,
+                                             QRegularExpression::UseUnicodePropertiesOption |
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    const auto addIfAbsent = [](Entries& entries, const QString& name, const QString& text) {
+        if (std::ranges::none_of(entries, [&](const auto& e) { return e.first == name; }))
+            entries.append({name, text});
+    };
+    if (key != u"var") {
+        addIfAbsent(result, key, value);
+        return true;
+    }
+    const QRegularExpressionMatch named = variable.match(value);
+    if (!named.hasMatch()) return false;
+    addIfAbsent(variables, named.captured(1).toCaseFolded(), named.captured(2));
+    return true;
+}
+
 // The parser's steps as designed, with their 1-based positions; "-?" is in no table row. -R
 // comes on top of the designed options, and a second one refuses the line when it is read.
 // password: where the first "-P" value lies in args. Each -v name=value goes to variables.
@@ -55,16 +75,7 @@ std::optional<Entries> ReferenceParse(const QString& args, QString& mode, TextSp
         if (token == u"-P" && password.at < 0)
             password = {args.lastIndexOf(QRegularExpression(u"[^ ]"_s)) + 1 - remainder.size(),
                         value.size()};
-        static const QRegularExpression variable(
-            u"\\A([\\p{L}\\p{Nd}_-]+)=(.*)\\z"_s,
-            QRegularExpression::UseUnicodePropertiesOption |
-                QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch named = variable.match(value);
-        if (token == u"-V" && !named.hasMatch()) return std::nullopt;
-        Entries& entries = token == u"-V" ? variables : result;
-        const QString key = token == u"-V" ? named.captured(1).toCaseFolded() : keys[option];
-        if (std::ranges::none_of(entries, [&](const auto& e) { return e.first == key; }))
-            entries.append({key, token == u"-V" ? named.captured(2) : value});
+        if (!ReferenceAdd(keys[option], value, result, variables)) return std::nullopt;
         if (position > 0) remainder = trim(remainder.mid(position), true);
     }
     return result;
