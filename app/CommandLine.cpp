@@ -17,7 +17,7 @@ struct Option {
 };
 
 // "-?" is deliberately absent: like any unknown option it leads to the usage box.
-const std::array<Option, 11> kOptions{{
+const std::array<Option, 12> kOptions{{
     {u"-E", OptionKey::Error, nullptr},
     {u"-U", OptionKey::User, nullptr},
     {u"-P", OptionKey::Password, nullptr},
@@ -29,6 +29,7 @@ const std::array<Option, 11> kOptions{{
     {u"-R", OptionKey::Report, nullptr, true},
     {u"-A", OptionKey::Transaction, nullptr},
     {u"-T", OptionKey::TimeLimit, nullptr},
+    {u"-V", OptionKey::Variable, nullptr},
 }};
 
 const Option* FindOption(const QString& token) {
@@ -59,16 +60,19 @@ qsizetype ByteCount(const char* argument, qsizetype characters) {
 
 QString ArgumentText(const QStringList& arguments) { return arguments.join(u' '); }
 
-std::optional<OptionSet> ParseCommandLine(const QString& sArgs, TextSpan& password) {
+std::optional<OptionSet> ParseCommandLine(const QString& sArgs, TextSpan& password,
+                                          ScriptVariables& variables) {
     password = {};
     qsizetype start = 0;
     while (start < sArgs.size() && sArgs[start] == u' ') ++start;
     QStringView remainder = QStringView(sArgs).sliced(start);
     OptionSet options;
     const auto add = [&](QStringView value, const Option& option) {
+        if (option.key == OptionKey::Variable) return variables.Add(value);
         if (option.key == OptionKey::Password && password.at < 0)
             password = {value.data() - sArgs.data(), value.size()};
         options.AddIfAbsent(value.toString(), option.key);
+        return true;
     };
     for (;;) {
         qsizetype space = remainder.indexOf(u' ');
@@ -79,11 +83,10 @@ std::optional<OptionSet> ParseCommandLine(const QString& sArgs, TextSpan& passwo
         remainder = TrimSpaces(remainder.sliced(space + 1));
         space = remainder.indexOf(u' ');
         if (space < 0) {
-            if (remainder.isEmpty()) return std::nullopt;
-            add(remainder, *option);
+            if (remainder.isEmpty() || !add(remainder, *option)) return std::nullopt;
             return options;
         }
-        add(remainder.left(space), *option);
+        if (!add(remainder.left(space), *option)) return std::nullopt;
         remainder = TrimSpaces(remainder.sliced(space + 1));
     }
 }
@@ -151,6 +154,8 @@ QString UsageText(const QString& program) {
                                 "rejeté / 0 = non (facultatif)"),
         indent + QStringLiteral("-T : délai par lot en secondes, 0 = aucun (facultatif, 120 par "
                                 "défaut)"),
+        indent + QStringLiteral("-v : variable de script <nom>=<valeur> (mode SQLCMD, "
+                                "facultatif, répétable)"),
     }
         .join(u'\r');
 }

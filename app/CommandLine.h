@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "CCollection.h"
+#include "SqlcmdScript.h"
 
 // Keys of the option set.
 namespace OptionKey {
@@ -18,6 +19,8 @@ inline const QString Log = QStringLiteral("log");
 inline const QString Report = QStringLiteral("report");
 inline const QString Transaction = QStringLiteral("transaction");
 inline const QString TimeLimit = QStringLiteral("delai");
+// -v: not kept in the option set, each one goes to the script variables.
+inline const QString Variable = QStringLiteral("var");
 }  // namespace OptionKey
 
 using OptionSet = CCollection<QString>;
@@ -37,7 +40,10 @@ QString ArgumentText(const QStringList& arguments);
 // nothing for an unknown option, -?, an option without a value, or a second -R. The first
 // value given for any other key stays. Writes g_sSourceMode for -D and -F. Sets password to
 // where the value kept under "pass" lies in sArgs, even when the command line is then refused.
-std::optional<OptionSet> ParseCommandLine(const QString& sArgs, TextSpan& password);
+// Each -v <name>=<value> adds a variable, the first value of a name staying; a -v value without
+// a variable name before its '=' refuses the command line.
+std::optional<OptionSet> ParseCommandLine(const QString& sArgs, TextSpan& password,
+                                          ScriptVariables& variables);
 
 // Overwrites with '*' the bytes of argv[1..argc-1] that make up the span of their
 // ArgumentText, so that the process list no longer shows them.
@@ -52,5 +58,5 @@ std::optional<bool> ParseTransactionMode(const QString& value);
 std::optional<qint32> ParseTimeLimit(const QString& value);
 
 QString UsageTitle(const QString& program);
-// Thirteen lines joined by a carriage return alone.
+// Fourteen lines joined by a carriage return alone.
 QString UsageText(const QString& program);

@@ -24,7 +24,10 @@ void ConsoleProgress::ProgressBar_AddStep() {
 
 void ConsoleProgress::ScriptPlayed(const ScriptResult& script) {
     if (script.loaded) return;
-    const QString text = LoadTexts::Rejection(script.path, script.line, script.description);
+    const QString text =
+        script.location
+            ? LoadTexts::Rejection(script.location->path, script.location->line, script.description)
+            : LoadTexts::Rejection(script.path, std::nullopt, script.description);
     // Over the progress line, blanked to its end; the line is drawn again below.
     std::fprintf(m_terminal, "\r%s%s\n", text.toLocal8Bit().constData(),
                  QByteArray(qMax<qsizetype>(0, m_drawnWidth - text.size()), ' ').constData());

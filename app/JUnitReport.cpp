@@ -64,8 +64,9 @@ public:
             for (const ScriptResult& script : outcome.scripts)
                 Case(script.name, script.path, script.durationMs,
                      script.loaded ? QString() : QStringLiteral("failure"), script.description,
-                     script.line
-                         ? LoadTexts::Rejection(script.path, script.line, script.description)
+                     script.location
+                         ? LoadTexts::Rejection(script.location->path, script.location->line,
+                                                script.description)
                          : script.description);
             for (const QString& path : outcome.unplayed)
                 Case(QFileInfo(path).fileName(), path, 0, QStringLiteral("skipped"),

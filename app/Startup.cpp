@@ -89,9 +89,10 @@ struct LoadRequest {
     qint32 errorMode = 0;
     qint32 timeLimit = kDefaultQueryTimeout;
     bool transactionPerScript = false;
+    ScriptVariables variables;
 };
 
-int Deploy(const QString& program, const OptionSet& options, LoadRequest request,
+int Deploy(const QString& program, const OptionSet& options, const LoadRequest& request,
            StopRequest& stop) {
     const qint32 errorMode = request.errorMode;
     SystemClock clock;
@@ -102,6 +103,7 @@ int Deploy(const QString& program, const OptionSet& options, LoadRequest request
     engine.m_sLogFile = options.Item(OptionKey::Log);
     engine.m_bKeepScripts = options.IncludesKey(OptionKey::Report);
     engine.m_bTransactionPerScript = request.transactionPerScript;
+    engine.m_scriptVariables = request.variables;
     // A pipeline gets today's output and nothing more.
     std::optional<ConsoleProgress> progress;
     if (isatty(STDERR_FILENO)) {
@@ -131,7 +133,7 @@ int Deploy(const QString& program, const OptionSet& options, LoadRequest request
     return outcome.rejected > 0 || outcome.loaded < outcome.procs ? NotAllLoaded : AllLoaded;
 }
 
-int RunUnattended(const QString& program, const OptionSet& options, LoadRequest request) {
+int RunUnattended(const QString& program, const OptionSet& options, const LoadRequest& request) {
     if (ReportIsTheLog(options)) {
         PrintLine(program,
                   QStringLiteral("le rapport (-R) ne peut pas être le fichier de log (-L)"));
@@ -145,7 +147,8 @@ int RunUnattended(const QString& program, const OptionSet& options, LoadRequest 
 }
 
 // The load a complete command line asks for; nothing for any other.
-std::optional<LoadRequest> ReadLoadRequest(const std::optional<OptionSet>& options) {
+std::optional<LoadRequest> ReadLoadRequest(const std::optional<OptionSet>& options,
+                                           ScriptVariables variables) {
     if (!options) return std::nullopt;
     qint32 optionalKeys = 0;  // beyond the required seven, each once
     for (const QString& key : {OptionKey::Report, OptionKey::TimeLimit, OptionKey::Transaction})
@@ -160,7 +163,7 @@ std::optional<LoadRequest> ReadLoadRequest(const std::optional<OptionSet>& optio
     const std::optional<bool> transactionPerScript =
         optional(OptionKey::Transaction, ParseTransactionMode, false);
     if (!errorMode || !timeLimit || !transactionPerScript) return std::nullopt;
-    return LoadRequest{*errorMode, *timeLimit, *transactionPerScript};
+    return LoadRequest{*errorMode, *timeLimit, *transactionPerScript, std::move(variables)};
 }
 
 }  // namespace
@@ -173,13 +176,14 @@ int Main(int argc, char* argv[]) {
     const QString argumentText = ArgumentText(arguments);
     if (argumentText.isEmpty()) return RunWindowMode(program, argc, argv);
     TextSpan password;
-    std::optional<OptionSet> options = ParseCommandLine(argumentText, password);
+    ScriptVariables variables;
+    std::optional<OptionSet> options = ParseCommandLine(argumentText, password, variables);
     // Any account can read the process list; the environment is the owner's alone.
     BlankArguments(argc, argv, password);
     const QString passwordVariable = qEnvironmentVariable("VELMAR_PASSWORD");
     if (options && !passwordVariable.isEmpty())
         options->AddIfAbsent(passwordVariable, OptionKey::Password);
-    const std::optional<LoadRequest> request = ReadLoadRequest(options);
+    const std::optional<LoadRequest> request = ReadLoadRequest(options, std::move(variables));
     if (!request) return ShowUsage(program, argc, argv);
     return RunUnattended(program, *options, *request);
 }

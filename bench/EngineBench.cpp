@@ -1,5 +1,6 @@
 // Throughput of the engine's parts whose cost grows with the input: cutting, decoding, reading
-// a script whole, de-duplicating a list, writing the log. Each should stay linear.
+// a script whole, a script in SQLCMD mode, de-duplicating a list, writing the log. Each should stay
+// linear.
 //
 // The texts repeat a block that ends at a line end, outside any comment or quote. Whether a GO
 // is a separator then depends only on its own block, so the reference cut of two blocks back to
@@ -16,6 +17,7 @@
 #include "ReferenceSplit.h"
 #include "ScriptFile.h"
 #include "ScriptSplitter.h"
+#include "SqlcmdScript.h"
 #include "TextFile.h"
 
 namespace {
@@ -91,6 +93,33 @@ void SplitUtf8Bytes(benchmark::State& state) {
 }
 BENCHMARK(SplitUtf8Bytes)->Apply(Sizes);
 
+// The quick look for a command line that a script of a run without -v gets before its cut.
+void LookForCommandLine(benchmark::State& state) {
+    const QByteArray bytes = Text(state.range(0), state.range(1)).toUtf8();
+    for (auto _ : state) benchmark::DoNotOptimize(MayHoldCommand(QByteArrayView(bytes)));
+    Label(state, bytes.size());
+}
+BENCHMARK(LookForCommandLine)->Apply(Sizes);
+
+// A script in SQLCMD mode, 1 MiB of UTF-8 with a reference on every line: read, then cut.
+void SqlcmdReadAndCut(benchmark::State& state) {
+    QString block = QStringLiteral(":setvar Journal \"Journal\"\r\nGO\r\n");
+    for (int row = 1; row <= 100; ++row)
+        block += QStringLiteral(
+                     "insert into [$(DatabaseName)].dbo.[$(Journal)] values (%1, "
+                     "N'Client %1', 'Montréal')\r\n")
+                     .arg(row);
+    const QString text = block.repeated(kMiB / block.toUtf8().size());
+    ScriptVariables variables;
+    variables.Add(u"DatabaseName=Ventes");
+    for (auto _ : state) {
+        const SqlcmdScript script(QStringLiteral("publish.sql"), text, variables, ReadTextFile);
+        benchmark::DoNotOptimize(SplitScript(script.Text()));
+    }
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+BENCHMARK(SqlcmdReadAndCut)->Unit(benchmark::kMillisecond);
+
 // Detection and decoding of a whole file's bytes, into fresh memory each time.
 void DecodeUtf8(benchmark::State& state) {
     const QByteArray bytes = Text(state.range(0), state.range(1)).toUtf8();
@@ -118,7 +147,7 @@ void ReadDecodeCut(benchmark::State& state) {
     file.close();
     for (auto _ : state) {
         qsizetype characters = 0;
-        ScriptFile(path).ForEachBatch(
+        ScriptFile(path, {}).ForEachBatch(
             [&](const ScriptFile::Batch& batch) { characters += batch.text.size(); });
         benchmark::DoNotOptimize(characters);
     }

@@ -124,6 +124,44 @@ QString LogFolderNotCreated(const QString& folder) {
     return QStringLiteral("Le répertoire du fichier de log '%1' ne peut pas être créé").arg(folder);
 }
 
+QString ScriptPlace(qint32 line, const QString& includedFile) {
+    const QString place = QStringLiteral("ligne %1").arg(line);
+    return includedFile.isEmpty() ? place : place + QStringLiteral(" de '%1'").arg(includedFile);
+}
+
+QString UndefinedVariable(const QString& name, const QString& where) {
+    return QStringLiteral("La variable de script '%1' n'est pas définie (%2).").arg(name, where);
+}
+
+QString MalformedReference(const QString& where) {
+    return QStringLiteral("Référence de variable de script mal formée (%1).").arg(where);
+}
+
+QString UnknownCommand(const QString& command, const QString& where) {
+    return QStringLiteral("La commande '%1' est inconnue (%2).").arg(command, where);
+}
+
+QString RefusedCommand(const QString& command, const QString& where) {
+    return QStringLiteral("La commande '%1' n'est pas prise en charge (%2).").arg(command, where);
+}
+
+QString MalformedCommand(const QString& command, const QString& where) {
+    return QStringLiteral("La commande '%1' est mal formée (%2).").arg(command, where);
+}
+
+QString IncludeMissing(const QString& file, const QString& where) {
+    return QStringLiteral("Le fichier inclus '%1' n'existe pas (%2).").arg(file, where);
+}
+
+QString IncludeUnreadable(const QString& file, const QString& where, const QString& reason) {
+    return QStringLiteral("Le fichier inclus '%1' ne peut pas être lu (%2) : %3")
+        .arg(file, where, reason);
+}
+
+QString IncludeCircular(const QString& file, const QString& where) {
+    return QStringLiteral("Le fichier '%1' s'inclut lui-même (%2).").arg(file, where);
+}
+
 qint64 ElapsedSeconds(qint64 milliseconds) {
     const qint64 whole = milliseconds / 1000;
     const qint64 rest = milliseconds % 1000;

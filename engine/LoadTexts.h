@@ -51,6 +51,18 @@ QString LogFolderNotCreated(const QString& folder);
 inline const QString AccessDenied = QStringLiteral("accès refusé");
 inline const QString ParentMissing = QStringLiteral("son parent n'existe pas");
 
+// A script read in SQLCMD mode that cannot be sent. `where` is ScriptPlace's text; a variable's
+// value is never part of a text, since it may be a secret.
+QString ScriptPlace(qint32 line, const QString& includedFile);
+QString UndefinedVariable(const QString& name, const QString& where);
+QString MalformedReference(const QString& where);
+QString UnknownCommand(const QString& command, const QString& where);
+QString RefusedCommand(const QString& command, const QString& where);
+QString MalformedCommand(const QString& command, const QString& where);
+QString IncludeMissing(const QString& file, const QString& where);
+QString IncludeUnreadable(const QString& file, const QString& where, const QString& reason);
+QString IncludeCircular(const QString& file, const QString& where);
+
 // Whole seconds as the summary writes them, 0h2m5s.
 QString Duration(qint64 seconds);
 

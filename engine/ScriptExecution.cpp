@@ -22,19 +22,25 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
         if (loaded) outcome = why;
         loaded = false;
     };
-    std::optional<qint32> line;  // of the file, where the failing batch went wrong
+    std::optional<SourceLine> location;  // where the first failing batch went wrong
     bool interrupted = false;
     bool inTransaction = false;
     try {
-        const ScriptFile script(sPath);
+        const ScriptFile script(sPath, m_scriptVariables);
         inTransaction = m_bTransactionPerScript && !OptsOutOfTransaction(script.FirstLine());
         ScriptTransaction transaction(*m_oConnection, m_oStop, inTransaction);
         script.ForEachBatch([&](const ScriptFile::Batch& batch) {
             try {
                 transaction.RunBatch(batch.text);
             } catch (const VelmarError& error) {
-                line = script.FileLine(batch, error.BatchLine());
-                throw;
+                if (!location) location = script.Origin(batch, error.BatchLine());
+                // ":on error ignore": the script goes on, still rejected with its first failure.
+                // Not in a transaction of its own, which the rejection undoes whole, nor once a
+                // stop was asked.
+                if (inTransaction || error.Number() == VelmarError::Interrupted ||
+                    !script.GoesOnAfterFailure(batch))
+                    throw;
+                reject(error.Description());
             }
         });
         transaction.Finish();
@@ -61,7 +67,7 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
         reject(error.Description());
     }
     const QString name = QFileInfo(sPath).fileName();
-    Record({name, sPath, loaded, outcome, m_clock.TickMs() - startTick, line});
+    Record({name, sPath, loaded, outcome, m_clock.TickMs() - startTick, location});
     // Outside the trap: a log that cannot be written ends the run.
     WriteResultLine(name + u'\t' + outcome);
     return loaded;

@@ -12,6 +12,7 @@
 #include "IConnection.h"
 #include "IMessageBox.h"
 #include "IProgressReceiver.h"
+#include "SqlcmdScript.h"
 #include "StopRequest.h"
 
 // One script of the run as the log reports it; a missing list entry counts as one.
@@ -21,9 +22,9 @@ struct ScriptResult {
     bool loaded = false;
     QString description;  // "Réussi", or the failure's text as logged
     qint64 durationMs = 0;
-    // The line of the script a failing batch went wrong on; none for a rejection that came
-    // from no batch.
-    std::optional<qint32> line;
+    // Where a failing batch went wrong: a line of the script, or of a file it includes; none
+    // for a rejection that came from no batch.
+    std::optional<SourceLine> location;
 };
 
 // What a load came to, for the caller's exit status and report.
@@ -67,6 +68,8 @@ public:
     bool m_bTransactionPerScript = false;
     // Stops the load when asked from another thread; none, the load runs to its end.
     StopRequest* m_oStop = nullptr;
+    // The run's -v variables: with any, every script is read in SQLCMD mode.
+    ScriptVariables m_scriptVariables;
 
     // Connects, takes the scripts from sPath (a list file when g_sSourceMode says so, a
     // script or a folder otherwise), reports each one and the summary, and disconnects.

@@ -17,7 +17,7 @@ if ! dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q "inst
 fi
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMAR_SANITIZE=ON -DVELMAR_FUZZ=ON >/dev/null
-targets=(commandline splitter decoder listfile)
+targets=(commandline splitter decoder listfile command)
 [ $# -gt 1 ] && targets=("${@:2}")
 cmake --build "$build" --target "${targets[@]/#/velmar_fuzz_}"
 total=0

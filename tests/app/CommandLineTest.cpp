@@ -29,7 +29,8 @@ TEST(BlankArguments, OverwritesThePasswordKeptInTheArgumentStrings) {
         QStringList arguments;
         for (const std::string& arg : args) arguments << QString::fromStdString(arg);
         TextSpan password;
-        ParseCommandLine(ArgumentText(arguments), password);
+        ScriptVariables variables;
+        ParseCommandLine(ArgumentText(arguments), password, variables);
         BlankArguments(static_cast<int>(argv.size()), argv.data(), password);
         EXPECT_EQ(args, expected);
     }

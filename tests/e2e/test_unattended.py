@@ -15,7 +15,7 @@ sys.dont_write_bytecode = True
 from harness import (CHECK, INTERRUPTED_NOT_PLAYED, OK, QI, STATE, VelmarTestCase,  # noqa: E402
                      summary)
 
-USAGE = r"velmar - Usage\n(.+\n){13}"
+USAGE = r"velmar - Usage\n(.+\n){14}"
 BEGIN, COMMIT, ROLLBACK = "begin transaction", "commit transaction", "rollback transaction"
 NO_DISPLAY = r"velmar: le mode fenêtre a besoin d'un affichage \(DISPLAY ou WAYLAND_DISPLAY\)\n"
 NOT_INSTALLED = r"velmar: le mode fenêtre n'est pas installé \(paquet velmar-gui\)\n"
@@ -129,6 +129,28 @@ class UnattendedLoad(VelmarTestCase):
             sent += [(b, "Sa]les") for b in batches] + [(b, after) for b in [STATE, *restore]]
         self.assertEqual(sent, [(e["text"], e["database"]) for e in self.journal("batch")])
         self.assertEqual([], self.journal("tran"))
+
+    def test_sqlcmd_mode(self):
+        files = {  # as database projects generate them, the procedure in a subfolder
+            "1_publish.sql": "/*\r\nScript de déploiement pour Ventes\r\n*/\r\nGO\r\n"
+                             ":setvar DatabaseName \"Ventes\"\r\n:on error exit\r\nGO\r\n"
+                             "USE [$(DatabaseName)];\r\nGO\r\n:r sub/proc.sql\r\nGO\r\n",
+            "sub/proc.sql": "CREATE PROCEDURE dbo.usp_Archive AS SELECT N'$(DatabaseName)'\r\n",
+            "2_undefined.sql": "select 1\r\nGO\r\nselect * from [$(ArchiveDb)].dbo.Ventes\r\n"}
+        for name, content in files.items():
+            self.write("src/" + name, content)
+        # The command line wins over :setvar; a name given twice keeps its first value.
+        self.assertEqual((1, ""), self.velmar(
+            extra=("-v", "DatabaseName=Demo", "-v", "databasename=Sales")))
+        self.assertEqual([self.header(), ("1_publish.sql", OK), (
+            "2_undefined.sql", "La variable de script 'ArchiveDb' n'est pas définie (ligne 3)."),
+            summary(2, 1, 1)], self.log_entries())
+        self.assertEqual([(QI, "Sales"), ("/*\r\nScript de déploiement pour Ventes\r\n*/\r\n", "Sales"),
+                          ("\r\n", "Sales"), ("\r\nUSE [Demo];\r\n", "Sales"),
+                          ("\r\nCREATE PROCEDURE dbo.usp_Archive AS SELECT N'Demo'\r\n", "Demo"),
+                          ("\r\n", "Demo"), ("use [Sales]", "Demo")],
+                         [(e["text"], e["database"]) for e in self.journal("batch")
+                          if e["text"] != STATE])
 
     def test_command_line(self):
         self.write("src/a.sql", "select 1\r\n")

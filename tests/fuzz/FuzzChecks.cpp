@@ -10,7 +10,9 @@
 #include "ReferenceSplit.h"
 #include "ScriptSplitter.h"
 #include "SourceMode.h"
+#include "SqlcmdScript.h"
 #include "TextFile.h"
+#include "VelmarError.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,13 +20,35 @@ namespace {
 
 using Entries = QList<QPair<QString, QString>>;
 
+// Adds a value under its key when the key is new; a -v value name=value goes to variables
+// instead, under its name's case folding. False for a -v value without a name.
+bool ReferenceAdd(const QString& key, const QString& value, Entries& result, Entries& variables) {
+    static const QRegularExpression variable(u"\\A([\\p{L}\\p{Nd}_-]+)=(.*)\\z"_s,
+                                             QRegularExpression::UseUnicodePropertiesOption |
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    const auto addIfAbsent = [](Entries& entries, const QString& name, const QString& text) {
+        if (std::ranges::none_of(entries, [&](const auto& e) { return e.first == name; }))
+            entries.append({name, text});
+    };
+    if (key != u"var") {
+        addIfAbsent(result, key, value);
+        return true;
+    }
+    const QRegularExpressionMatch named = variable.match(value);
+    if (!named.hasMatch()) return false;
+    addIfAbsent(variables, named.captured(1).toCaseFolded(), named.captured(2));
+    return true;
+}
+
 // The parser's steps as designed, with their 1-based positions; "-?" is in no table row. -R,
-// -A and -T come on top of the designed options; a second -R refuses the line when it is read.
-// password: where the first "-P" value lies in args.
-std::optional<Entries> ReferenceParse(const QString& args, QString& mode, TextSpan& password) {
-    static const QStringList options = u"-E -U -P -B -S -D -F -L -R -A -T"_s.split(u' ');
+// -A, -T and -v come on top of the designed options; a second -R refuses the line when it is
+// read.
+// password: where the first "-P" value lies in args. Each -v name=value goes to variables.
+std::optional<Entries> ReferenceParse(const QString& args, QString& mode, TextSpan& password,
+                                      Entries& variables) {
+    static const QStringList options = u"-E -U -P -B -S -D -F -L -R -A -T -V"_s.split(u' ');
     static const QStringList keys =
-        u"error user pass base serv path path log report transaction delai"_s.split(u' ');
+        u"error user pass base serv path path log report transaction delai var"_s.split(u' ');
     const auto trim = [](const QString& text, bool right) {
         qsizetype first = 0, last = text.size();
         while (first < last && text[first] == u' ') ++first;
@@ -52,8 +76,7 @@ std::optional<Entries> ReferenceParse(const QString& args, QString& mode, TextSp
         if (token == u"-P" && password.at < 0)
             password = {args.lastIndexOf(QRegularExpression(u"[^ ]"_s)) + 1 - remainder.size(),
                         value.size()};
-        if (std::ranges::none_of(result, [&](const auto& e) { return e.first == keys[option]; }))
-            result.append({keys[option], value});
+        if (!ReferenceAdd(keys[option], value, result, variables)) return std::nullopt;
         if (position > 0) remainder = trim(remainder.mid(position), true);
     }
     return result;
@@ -67,6 +90,9 @@ const QStringList kTextPieces =
 const QList<QByteArray> kBytePieces =
     "go|GO|Go|gO|G|o| |\t|\r|\n|x|\xA0|\xC3\xA9|\xF0\x9F\x98\x80|\x80|\0|'|\"|[|]|/*|*/|--|/|*|-|GO -- x|GO /* x */"_ba
         .split('|');
+// Dense in what makes a command line, and in what hides one.
+const QList<QByteArray> kCommandPieces =
+    ":|!|r x|\n|\r| |\t|x|'|\"|[|]|--|/*|*/|$(|)|\xC3\xA9|\xE9|\xA0"_ba.split('|');
 
 }  // namespace
 
@@ -74,8 +100,11 @@ QString CheckCommandLine(QByteArrayView bytes) {
     const QString args = QString::fromUtf8(bytes);
     QString mode = g_sSourceMode = u"unset"_s;
     TextSpan expectedPassword, password;
-    const std::optional<Entries> expected = ReferenceParse(args, mode, expectedPassword);
-    const std::optional<OptionSet> options = ParseCommandLine(args, password);
+    Entries expectedVariables;
+    ScriptVariables variables;
+    const std::optional<Entries> expected =
+        ReferenceParse(args, mode, expectedPassword, expectedVariables);
+    const std::optional<OptionSet> options = ParseCommandLine(args, password, variables);
     if (g_sSourceMode != mode) return u"source mode "_s + g_sSourceMode;
     if (password.at != expectedPassword.at || password.length != expectedPassword.length)
         return u"password span"_s;
@@ -85,6 +114,10 @@ QString CheckCommandLine(QByteArrayView bytes) {
         if (options->Item(i + 1) != (*expected)[i].second ||
             options->Item((*expected)[i].first) != (*expected)[i].second)
             return u"entry "_s + (*expected)[i].first;
+    if (options && variables.Values().size() != expectedVariables.size())
+        return u"variables lost"_s;
+    for (const auto& [name, value] : expectedVariables)
+        if (options && variables.Values().value(name) != value) return u"variable "_s + name;
     return {};
 }
 
@@ -133,4 +166,21 @@ QString CheckSplitLines(QByteArrayView bytes) {
     if (lines.join(u'\n') != text || !lines.filter(u"\n"_s).isEmpty())
         return u"lines lost or invented"_s;
     return {};
+}
+
+// A script the quick look passes over, read in full, holds no command: it is read as today.
+QString CheckCommandDetection(QByteArrayView bytes) {
+    QByteArray script;
+    for (const char byte : bytes)
+        script += kCommandPieces[static_cast<uchar>(byte) % kCommandPieces.size()];
+    const EncodedText encoded = DetectEncoding(script);
+    const QString text = Decode(encoded.encoding, encoded.body);
+    if (MayHoldCommand(encoded.body) != MayHoldCommand(text)) return u"bytes looked at otherwise"_s;
+    if (MayHoldCommand(text)) return {};
+    try {
+        const auto noFile = [](const QString&) -> QString { throw VelmarError(0, {}); };
+        if (!SqlcmdScript(u"s.sql"_s, text, {}, noFile).InSqlcmdMode()) return {};
+    } catch (const VelmarError&) {
+    }
+    return u"command line missed"_s;
 }

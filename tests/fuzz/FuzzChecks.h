@@ -9,3 +9,4 @@ QString CheckCommandLine(QByteArrayView bytes);
 QString CheckScriptSplitter(QByteArrayView bytes);
 QString CheckDecodeText(QByteArrayView bytes);
 QString CheckSplitLines(QByteArrayView bytes);
+QString CheckCommandDetection(QByteArrayView bytes);

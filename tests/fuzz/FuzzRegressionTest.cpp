@@ -13,7 +13,8 @@ TEST(FuzzRegression, SavedAndRandomInputsAgreeWithTheReferences) {
         {"commandline", CheckCommandLine},
         {"splitter", CheckScriptSplitter},
         {"decoder", CheckDecodeText},
-        {"listfile", CheckSplitLines}};
+        {"listfile", CheckSplitLines},
+        {"command", CheckCommandDetection}};
     std::mt19937 random(20261206);
     for (const auto& [name, check] : checks) {
         const QDir folder(QStringLiteral(VELMAR_FUZZ_CORPUS "/") + name);

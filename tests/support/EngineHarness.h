@@ -32,6 +32,7 @@ protected:
     FixedClock clock;
     RecordingReceiver receiver;
     QTemporaryDir dir;
+    ScriptVariables variables;  // the run's -v
 
     void SetUp() override {
         g_sSourceMode.clear();
@@ -59,6 +60,7 @@ protected:
         db.stop = engine.m_oStop = &stop;
         engine.m_lError = error;
         engine.m_bKeepScripts = true;
+        engine.m_scriptVariables = variables;
         if (windowed)
             engine.m_oCurForm = &receiver;
         else
