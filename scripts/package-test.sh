@@ -43,11 +43,7 @@ check "velmar holds exactly the binary, the manual page and its documents" \
     [ "$(contents "$deb")" = "./usr/bin/velmar $(docs velmar) ./usr/share/man/man1/velmar.1.gz " ]
 check "velmar-gui holds exactly the window library, the menu entry, the icons and its documents" \
     [ "$(contents "$gui")" = "./usr/lib/x86_64-linux-gnu/velmar/libvelmar-window.so ./usr/share/applications/velmar.desktop $(docs velmar-gui) ./usr/share/icons/hicolor/16x16/apps/velmar.png ./usr/share/icons/hicolor/scalable/apps/velmar.svg ./usr/share/lintian/overrides/velmar-gui " ]
-tools=()
-command -v lintian >/dev/null || tools+=(lintian)
-command -v autopkgtest >/dev/null || tools+=(autopkgtest)
-[ ${#tools[@]} -eq 0 ] ||
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${tools[@]}" >/dev/null
+bash "$root/scripts/setup.sh" lintian autopkgtest >/dev/null
 check "the packages' version is the project's" \
     grep -q "^project(Velmar VERSION $(dpkg-deb -f "$deb" Version) " "$root/CMakeLists.txt"
 check "lintian finds no error or warning in the source package or the binary packages" \

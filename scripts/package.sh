@@ -6,14 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build-package"
-bash "$root/scripts/setup.sh" >&2
-tools=(debhelper dpkg-dev fakeroot)
-missing=()
-for p in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] ||
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+bash "$root/scripts/setup.sh" debhelper dpkg-dev fakeroot >&2
 
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 tree="$out/velmar-$version"
