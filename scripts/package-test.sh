@@ -115,9 +115,12 @@ check "removal unregisters the driver the package registered" \
     bash -c "! odbcinst -q -d -n 'SQL Server' >/dev/null 2>&1 && [ ! -e $marker ]"
 
 # The smoke test as a Debian maintainer runs it: autopkgtest installs the packages on this
-# machine (the null runner), with its own "SQL Server" driver as scripts/setup.sh leaves it, and
-# runs debian/tests in the source package it unpacks.
-check "the autopkgtest smoke test passes on the installed packages" \
-    env -u ODBCSYSINI autopkgtest -q "$deb" "$gui" "${changes%_*}.dsc" -- null
+# machine (the null runner), beside the machine's own "SQL Server" driver, and runs
+# debian/tests in the source package it unpacks. Its output is shown when it fails.
+smoke_passes() {
+    env -u ODBCSYSINI autopkgtest -q "$deb" "$gui" "${changes%_*}.dsc" -- null \
+        >"$scratch/autopkgtest.log" 2>&1 || { cat "$scratch/autopkgtest.log" >&2; return 1; }
+}
+check "the autopkgtest smoke test passes on the installed packages" smoke_passes
 
 echo "package-test: $passed passed, 0 failed"
