@@ -1,5 +1,6 @@
 #include "ConnectionString.h"
 
+#include "FreeTdsConf.h"
 #include "LoadTexts.h"
 #include "VelmarError.h"
 
@@ -29,11 +30,16 @@ QString ConnectionString(const QString& sServer, const QString& sDatabase, const
     if (!sUser.isEmpty())
         dsn = QStringLiteral("uid=") + Escaped(sUser) + QStringLiteral(";pwd=") +
               Escaped(sPassword) + u';';
+    // The driver reads a freetds.conf section (host, port, TLS settings) only for a server named
+    // with servername=, and finds no server there for any other name.
+    const bool section = IsFreeTdsServer(sServer);
     // A fixed protocol version: with "auto", FreeTDS retries a login that timed out with an
     // older protocol and that retry can wait for ever on a server that never answers.
-    dsn += QStringLiteral("driver={SQL Server};server=") + sServer + QStringLiteral(";database=") +
-           sDatabase + QStringLiteral(";TDS_Version=7.4");
+    dsn += QStringLiteral("driver={SQL Server};") +
+           (section ? QStringLiteral("servername=") : QStringLiteral("server=")) + sServer +
+           QStringLiteral(";database=") + sDatabase + QStringLiteral(";TDS_Version=7.4");
     // FreeTDS has no default port for a bare host name.
-    if (!sServer.contains(u',') && !sServer.contains(u'\\')) dsn += QStringLiteral(";port=1433");
+    if (!section && !sServer.contains(u',') && !sServer.contains(u'\\'))
+        dsn += QStringLiteral(";port=1433");
     return dsn;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# CI check of the Debian packages: builds them, checks what they hold and runs lintian on
-# them, then installs, runs and removes them on this machine, once with a "SQL Server" driver
-# already registered and once without; velmar runs a load alone before velmar-gui is added.
-# Both runs register drivers in a scratch copy of odbcinst.ini (ODBCSYSINI, which
-# dpkg hands on to the maintainer scripts), so the machine's own registration stays as it is.
+# CI check of the Debian packages: builds them from debian/, checks what they hold and runs
+# lintian on the source and binary packages, then installs, runs and removes them on this
+# machine, once with a "SQL Server" driver already registered and once without; velmar runs a
+# load alone before velmar-gui is added. Both runs register drivers in a scratch copy of
+# odbcinst.ini (ODBCSYSINI, which dpkg hands on to the maintainer scripts), so the machine's
+# own registration stays as it is. Last, autopkgtest runs debian/tests on the packages.
 set -euo pipefail
 
 if [ -z "${CI:-}" ]; then
@@ -34,17 +35,19 @@ check() {  # check DESCRIPTION COMMAND...
     passed=$((passed + 1))
 }
 
-{ read -r deb; read -r gui; } < <(bash "$root/scripts/package.sh")
+{ read -r deb; read -r gui; read -r changes; } < <(bash "$root/scripts/package.sh")
+[ -n "$changes" ] || { echo "package-test: the packages were not built" >&2; exit 1; }
 contents() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' '; }
-docs() { echo "./usr/share/doc/$1/changelog.Debian.gz ./usr/share/doc/$1/copyright"; }
+docs() { echo "./usr/share/doc/$1/changelog.gz ./usr/share/doc/$1/copyright"; }
 check "velmar holds exactly the binary, the manual page and its documents" \
-    [ "$(contents "$deb")" = "./usr/bin/velmar $(docs velmar) ./usr/share/lintian/overrides/velmar ./usr/share/man/man1/velmar.1.gz " ]
+    [ "$(contents "$deb")" = "./usr/bin/velmar $(docs velmar) ./usr/share/man/man1/velmar.1.gz " ]
 check "velmar-gui holds exactly the window library, the menu entry, the icons and its documents" \
     [ "$(contents "$gui")" = "./usr/lib/x86_64-linux-gnu/velmar/libvelmar-window.so ./usr/share/applications/velmar.desktop $(docs velmar-gui) ./usr/share/icons/hicolor/16x16/apps/velmar.png ./usr/share/icons/hicolor/scalable/apps/velmar.svg ./usr/share/lintian/overrides/velmar-gui " ]
-command -v lintian >/dev/null ||
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends lintian >/dev/null
-check "lintian finds no error or warning in either package" \
-    lintian --fail-on error,warning "$deb" "$gui"
+bash "$root/scripts/setup.sh" lintian autopkgtest >/dev/null
+check "the packages' version is the project's" \
+    grep -q "^project(Velmar VERSION $(dpkg-deb -f "$deb" Version) " "$root/CMakeLists.txt"
+check "lintian finds no error or warning in the source package or the binary packages" \
+    lintian --fail-on error,warning "$changes"
 
 # The launcher prints the port once the server answers, or ends without a line.
 exec 3< <(exec python3 "$root/tools/tds-server/start_tds_server.py" --journal "$scratch/journal")
@@ -110,5 +113,14 @@ check "the installed velmar loads through the driver the package registered" dem
 check "the package is removed again" dpkg -r velmar >/dev/null
 check "removal unregisters the driver the package registered" \
     bash -c "! odbcinst -q -d -n 'SQL Server' >/dev/null 2>&1 && [ ! -e $marker ]"
+
+# The smoke test as a Debian maintainer runs it: autopkgtest installs the packages on this
+# machine (the null runner), beside the machine's own "SQL Server" driver, and runs
+# debian/tests in the source package it unpacks. Its output is shown when it fails.
+smoke_passes() {
+    env -u ODBCSYSINI autopkgtest -q "$deb" "$gui" "${changes%_*}.dsc" -- null \
+        >"$scratch/autopkgtest.log" 2>&1 || { cat "$scratch/autopkgtest.log" >&2; return 1; }
+}
+check "the autopkgtest smoke test passes on the installed packages" smoke_passes
 
 echo "package-test: $passed passed, 0 failed"

@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the Debian packages velmar and velmar-gui (without the
-# tests) in build-package/ with Debian's hardening flags, and prints their paths, velmar's
-# first. VELMAR_MAINTAINER (name <address>) sets the packages' maintainer.
+# Installs the dependencies, then builds the Debian source package and the binary packages
+# velmar and velmar-gui from debian/ (without the tests) with dpkg-buildpackage, in a clean
+# copy of the tree under build-package/ where its results land too. Prints the paths of
+# velmar's package, velmar-gui's and the .changes file that names them all with the source.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-package"
-bash "$root/scripts/setup.sh" >&2
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-flag() { dpkg-buildflags --get "$1"; }
-maintainer=()
-[ -z "${VELMAR_MAINTAINER:-}" ] || maintainer=("-DVELMAR_MAINTAINER=$VELMAR_MAINTAINER")
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMAR_TESTS=OFF \
-    -DCMAKE_INSTALL_PREFIX=/usr "-DCMAKE_CXX_FLAGS=$(flag CPPFLAGS) $(flag CXXFLAGS)" \
-    "-DCMAKE_EXE_LINKER_FLAGS=$(flag LDFLAGS)" "-DCMAKE_MODULE_LINKER_FLAGS=$(flag LDFLAGS)" \
-    "${maintainer[@]}" >/dev/null
-cmake --build "$build" >&2
-rm -f "$build"/velmar*.deb
-(cd "$build" && cpack -G DEB >&2)
-ls "$build"/velmar_*.deb
-ls "$build"/velmar-gui_*.deb
+out="$root/build-package"
+bash "$root/scripts/setup.sh" debhelper dpkg-dev fakeroot >&2
+
+version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+tree="$out/velmar-$version"
+rm -rf "$out"
+mkdir -p "$tree"
+# The source package is the tree as it stands, without build folders or the repository.
+tar -C "$root" --exclude-vcs --exclude=./build --exclude='./build-*' --exclude=__pycache__ -cf - . |
+    tar -C "$tree" -xf -
+(cd "$tree" && dpkg-buildpackage -us -uc >&2)
+ls "$out/velmar_${version}"_*.deb
+ls "$out/velmar-gui_${version}"_*.deb
+ls "$out/velmar_${version}"_*.changes

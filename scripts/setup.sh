@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build and test dependencies from Debian's packages and registers
-# the FreeTDS ODBC driver under the name "SQL Server". Safe to run again.
+# Installs the build and test dependencies from Debian's packages, and the packages named as
+# arguments (the package scripts' tools), and registers the FreeTDS ODBC driver under the name
+# "SQL Server". Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2
+  "$@"
 )
 
 sudo=""

@@ -189,6 +189,16 @@ class UnattendedLoad(VelmarTestCase):
                                                    binary=bare))
         self.assertEqual(2 * [self.header(), ("a.sql", OK), summary(1, 1, 0)], self.log_entries())
 
+    def test_server_named_by_its_freetds_section(self):
+        # Only the section knows the test server's port: the load reaches it through the driver
+        # reading the section, and the log shows the name as given.
+        host, port = self.server.split(",")
+        self.write("conf/freetds.conf", f"[Velmar_Test]\n\thost = {host}\n\tport = {port}\n")
+        self.write("src/a.sql", "select 1\r\n")
+        self.server = "velmar_test"
+        self.assertEqual((0, ""), self.velmar(env={"FREETDSCONF": self.path("conf/freetds.conf")}))
+        self.assertEqual([self.header(), ("a.sql", OK), summary(1, 1, 0)], self.log_entries())
+
     def test_progress_on_a_terminal_only(self):
         for name, text in ("a", "select 1"), ("b", "raiserror('boom', 16, 1)"), ("c", "select 3"):
             self.write(f"src/{name}.sql", text)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "ConnectionString.h"
 #include "QStringPrinter.h"
 #include "VelmarError.h"
@@ -31,9 +34,32 @@ TEST(ConnectionString, NamesTheLoginServerAndDatabaseBracingOrRefusingWhatWouldB
                   login + u"driver={SQL Server};server="_s + server +
                       u";database=B;TDS_Version=7.4;port=1433"_s);
     }
-    // A port or an instance given with the server is the only one.
-    for (const char* server : {"db,1500", "db\\INST"})
+}
+
+TEST(ConnectionString, NamesAServerByItsFreeTdsSectionIfItHasOneByItsAddressOtherwise) {
+    QTemporaryDir folder;
+    QFile conf(folder.filePath(u"freetds.conf"_s));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(
+        "[global]\n\ttds version = 7.4\n# [old]\n[Prod] ; the live one\n\thost = db1\n"
+        "  [Recette   Paris]\n\tport = 1500\n");
+    conf.close();
+    const QByteArray before = qgetenv("FREETDSCONF");
+    qputenv("FREETDSCONF", QFile::encodeName(conf.fileName()));
+    const char* const cases[][2] = {
+        // server, how the string names it
+        {"Prod", "servername=Prod;database=B;TDS_Version=7.4"},
+        {"pROD", "servername=pROD;database=B;TDS_Version=7.4"},
+        {"recette paris", "servername=recette paris;database=B;TDS_Version=7.4"},
+        {"db1", "server=db1;database=B;TDS_Version=7.4;port=1433"},
+        {"old", "server=old;database=B;TDS_Version=7.4;port=1433"},
+        {"global", "server=global;database=B;TDS_Version=7.4;port=1433"},
+        // A port or an instance given with the server is the only one.
+        {"db,1500", "server=db,1500;database=B;TDS_Version=7.4"},
+        {"db\\INST", "server=db\\INST;database=B;TDS_Version=7.4"},
+    };
+    for (const auto& [server, named] : cases)
         EXPECT_EQ(ConnectionString(server, "B", "u", "p"),
-                  u"uid=u;pwd=p;driver={SQL Server};server="_s + server +
-                      u";database=B;TDS_Version=7.4"_s);
+                  u"uid=u;pwd=p;driver={SQL Server};"_s + named);
+    before.isNull() ? qunsetenv("FREETDSCONF") : qputenv("FREETDSCONF", before);
 }
