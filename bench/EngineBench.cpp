@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kMiB = qint64{1024} * 1024;
 
 // Procedures with words a splitter could take for GO: "go on", "goto", "go-live", "category".
 QString ProcedureBlock() {

@@ -45,9 +45,10 @@ std::vector<DiagRecord> DiagnosticsOf(SQLSMALLINT type, SQLHANDLE handle) {
                                 SQLSMALLINT(text.size()), &length);
         }
         if (!SQL_SUCCEEDED(rc)) break;
-        records.push_back({QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5), native,
-                           QString::fromUtf16(reinterpret_cast<const char16_t*>(text.data()),
-                                              qMin<qsizetype>(length, text.size() - 1))});
+        records.push_back(
+            {QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5), native,
+             QString::fromUtf16(reinterpret_cast<const char16_t*>(text.data()),
+                                qMin<qsizetype>(length, static_cast<qsizetype>(text.size()) - 1))});
     }
     return records;
 }

@@ -61,7 +61,7 @@ private:
 
 // A large buffer faults in far fewer pages when the kernel may back it with huge pages.
 void PreferHugePages(QByteArray& bytes) {
-    constexpr quintptr kHugePage = 2 * 1024 * 1024;
+    constexpr quintptr kHugePage = quintptr{2} * 1024 * 1024;
     const auto begin =
         (reinterpret_cast<quintptr>(bytes.data()) + kHugePage - 1) & ~(kHugePage - 1);
     const auto end = (reinterpret_cast<quintptr>(bytes.data()) + bytes.size()) & ~(kHugePage - 1);

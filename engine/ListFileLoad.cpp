@@ -29,7 +29,7 @@ TCVelmar::Pass TCVelmar::LoadListFile(const QString& sPath) {
     const qint32 count = entries.Count();
     if (m_oCurForm) m_oCurForm->ProgressBar_SetMaxStep(count);
     // Counted before the walk so that a blank line after a stop is not taken for a script.
-    m_lNbProcs = count - (entries.IncludesKey(QString()) ? 1 : 0);
+    m_lNbProcs = count - qint32(entries.IncludesKey(QString()));
     m_lNbLoaded = 0;
     m_lNbRejected = 0;
     for (qint32 i = 1; i <= count; ++i) {

@@ -18,20 +18,21 @@ namespace {
 
 using Entries = QList<QPair<QString, QString>>;
 
+QString Trim(const QString& text, bool right) {
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first] == u' ') ++first;
+    while (right && last > first && text[last - 1] == u' ') --last;
+    return text.mid(first, last - first);
+}
+
 // The parser's steps as designed, with their 1-based positions; "-?" is in no table row. -R
 // comes on top of the designed options, and a second one refuses the line when it is read.
 // password: where the first "-P" value lies in args.
 std::optional<Entries> ReferenceParse(const QString& args, QString& mode, TextSpan& password) {
     static const QStringList options = u"-E -U -P -B -S -D -F -L -R"_s.split(u' ');
     static const QStringList keys = u"error user pass base serv path path log report"_s.split(u' ');
-    const auto trim = [](const QString& text, bool right) {
-        qsizetype first = 0, last = text.size();
-        while (first < last && text[first] == u' ') ++first;
-        while (right && last > first && text[last - 1] == u' ') --last;
-        return text.mid(first, last - first);
-    };
     Entries result;
-    QString remainder = trim(args, false);
+    QString remainder = Trim(args, false);
     for (qsizetype position = 1; position > 0;) {
         position = remainder.indexOf(u' ') + 1;
         if (position == 0) return std::nullopt;
@@ -43,7 +44,7 @@ std::optional<Entries> ReferenceParse(const QString& args, QString& mode, TextSp
             return std::nullopt;
         if (token == u"-D") mode = u"SelectRep"_s;
         if (token == u"-F") mode = u"FichierSQL"_s;
-        remainder = trim(remainder.mid(position), true);
+        remainder = Trim(remainder.mid(position), true);
         position = remainder.indexOf(u' ') + 1;
         if (position == 0 && remainder.isEmpty()) return std::nullopt;
         const QString value = position > 0 ? remainder.left(position - 1) : remainder;
@@ -53,7 +54,7 @@ std::optional<Entries> ReferenceParse(const QString& args, QString& mode, TextSp
                         value.size()};
         if (std::ranges::none_of(result, [&](const auto& e) { return e.first == keys[option]; }))
             result.append({keys[option], value});
-        if (position > 0) remainder = trim(remainder.mid(position), true);
+        if (position > 0) remainder = Trim(remainder.mid(position), true);
     }
     return result;
 }
