@@ -17,6 +17,11 @@ qint32 NumberOf(const std::vector<DiagRecord>& records) {
     return principal ? principal->native : 0;
 }
 
+QString SqlStateOf(const std::vector<DiagRecord>& records) {
+    const DiagRecord* principal = Principal(records);
+    return principal ? principal->sqlState : QString();
+}
+
 QString DescriptionOf(short returnCode, const std::vector<DiagRecord>& records) {
     const DiagRecord* principal = Principal(records);
     return principal ? principal->text
@@ -25,5 +30,7 @@ QString DescriptionOf(short returnCode, const std::vector<DiagRecord>& records) 
 
 }  // namespace
 
-OdbcError::OdbcError(short returnCode, const std::vector<DiagRecord>& records)
-    : VelmarError(NumberOf(records), DescriptionOf(returnCode, records)) {}
+OdbcError::OdbcError(short returnCode, std::vector<DiagRecord> records)
+    : VelmarError(ErrorKind::Server, NumberOf(records), DescriptionOf(returnCode, records),
+                  SqlStateOf(records)),
+      m_records(std::move(records)) {}

@@ -86,7 +86,7 @@ QString TextColumn(const OdbcHandle& statement, SQLUSMALLINT column) {
 SessionState ReadState(const OdbcHandle& dbc, int timeoutSeconds) {
     const OdbcHandle statement = Execute(dbc, timeoutSeconds, kStateQuery);
     if (statement.Check(SQLFetch(statement.Get())) == SQL_NO_DATA)
-        throw VelmarError(VelmarError::NoCurrentRow,
+        throw VelmarError(ErrorKind::ConnectionState, VelmarError::NoCurrentRow,
                           QStringLiteral("« %1 » n'a rendu aucune ligne.").arg(kStateQuery));
     SessionState state{IntegerColumn(statement, 1), TextColumn(statement, 2),
                        IntegerColumn(statement, 3)};
@@ -164,7 +164,7 @@ void TConnection::ExecuteQuery(QStringView sSQL) {
     // The driver stops reading at a NUL character: the rest of the batch would be dropped
     // while the batch still counted as run.
     if (sSQL.contains(QChar(0)))
-        throw VelmarError(VelmarError::InvalidArgument,
+        throw VelmarError(ErrorKind::Argument, VelmarError::InvalidArgument,
                           QStringLiteral("Le lot contient un caractère nul (code 0) : le pilote "
                                          "ODBC n'en enverrait que le début."));
     DrainResults(Execute(RequireOpenSession().dbc, m_queryTimeout, sSQL));
@@ -190,7 +190,7 @@ ScriptEndState TConnection::RestoreStartingState() {
 
 const TConnection::Session& TConnection::RequireOpenSession() const {
     if (!m_oDbConnection || !m_oDbConnection->connected)
-        throw VelmarError(VelmarError::ConnectionNotOpen,
+        throw VelmarError(ErrorKind::ConnectionState, VelmarError::ConnectionNotOpen,
                           QStringLiteral("La connexion n'est pas ouverte."));
     return *m_oDbConnection;
 }

@@ -17,8 +17,12 @@
 namespace Disk {
 namespace {
 
+// A path that cannot be opened or listed is ErrorKind::Source, and an I/O failure on an open
+// file ErrorKind::FileAccess.
 [[noreturn]] void Fail(qint32 number, int error) {
-    throw VelmarError(number, qt_error_string(error));
+    throw VelmarError(
+        number == VelmarError::PathFileAccess ? ErrorKind::FileAccess : ErrorKind::Source, number,
+        qt_error_string(error));
 }
 
 // Runs a system call again for as long as a signal interrupts it.

@@ -12,7 +12,8 @@ namespace {
 QString Frame() { return QString(62, u'-'); }
 
 [[noreturn]] void Fail(const QString& what, const QString& reason) {
-    throw VelmarError(VelmarError::PathFileAccess, what + QStringLiteral(" : ") + reason);
+    throw VelmarError(ErrorKind::Log, VelmarError::PathFileAccess,
+                      what + QStringLiteral(" : ") + reason);
 }
 
 // Creates the log's folder, one level only, when it is missing; answers whether it did.

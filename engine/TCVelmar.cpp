@@ -23,9 +23,7 @@ LoadOutcome TCVelmar::LoadStoredProcs(const QString& sPath, const QString& sServ
     } catch (const VelmarError& error) {
         // A source that cannot be opened is told to the operator; anything else (the log
         // cannot be written, say) ends the run without a message.
-        if (error.Number() == VelmarError::FileNotFound ||
-            error.Number() == VelmarError::PathNotFound ||
-            error.Number() == VelmarError::PermissionDenied) {
+        if (error.Kind() == ErrorKind::Source) {
             Fail(LoadOutcome::Step::Source, LoadTexts::NotAccessible(sPath));
             try {
                 ReportMessage(m_sFailure, MsgBoxStyle::CriticalOkCancel, LoadTexts::ErrorTitle);

@@ -27,7 +27,7 @@ public:
         if (Key) {
             folded = FoldCase(*Key);
             if (m_index.contains(*folded))
-                throw VelmarError(VelmarError::DuplicateKey,
+                throw VelmarError(ErrorKind::Argument, VelmarError::DuplicateKey,
                                   QStringLiteral("Cette clé est déjà associée à un élément de "
                                                  "cette collection"));
         }
@@ -117,7 +117,7 @@ private:
     qsizetype Require(const Ref& ref) const {
         const auto at = Find(ref);
         if (!at)
-            throw VelmarError(VelmarError::InvalidArgument,
+            throw VelmarError(ErrorKind::Argument, VelmarError::InvalidArgument,
                               QStringLiteral("Argument ou appel de procédure incorrect"));
         return *at;
     }

@@ -5,7 +5,18 @@
 #include <exception>
 #include <string>
 
-// A numbered error with its description, the form every failure of the system takes.
+// What failed, for the one who decides what to tell the operator: the system's own failures
+// apart from the server's, whose numbers share no space with the system's.
+enum class ErrorKind {
+    Source,           // a file or folder that cannot be opened or listed: missing, refused
+    FileAccess,       // an open file that cannot be read or written whole
+    Log,              // the load log cannot be written
+    Argument,         // a value or call the operation cannot take
+    ConnectionState,  // the connection is not open, or told nothing of its state
+    Server,           // the server's or the driver's error: its native number and SQLSTATE
+};
+
+// A numbered error of a kind, with its description, the form every failure of the system takes.
 // Inside engine/ and db/ a failure is raised as a VelmarError; only IConnection's
 // OpenConnection answers false instead, as its contract says, with OpenFailure telling why.
 // app/ and ui/ catch at their edge and carry plain values on (LoadOutcome's failure text, an
@@ -13,7 +24,8 @@
 // operator lives in engine/LoadTexts.
 class VelmarError : public std::exception {
 public:
-    // The system's own numbers; the server's and the driver's are passed on as they come.
+    // The system's own numbers; the server's and the driver's (ErrorKind::Server) are passed on
+    // as they come.
     static constexpr qint32 InvalidArgument = 5;
     static constexpr qint32 FileNotFound = 53;
     static constexpr qint32 PermissionDenied = 70;
@@ -23,17 +35,24 @@ public:
     static constexpr qint32 NoCurrentRow = 3021;
     static constexpr qint32 ConnectionNotOpen = 3704;
 
-    VelmarError(qint32 number, QString description)
-        : m_lNumber(number),
+    VelmarError(ErrorKind kind, qint32 number, QString description, QString sqlState = {})
+        : m_kind(kind),
+          m_lNumber(number),
           m_sDescription(std::move(description)),
+          m_sSqlState(std::move(sqlState)),
           m_what(m_sDescription.toStdString()) {}
 
+    ErrorKind Kind() const noexcept { return m_kind; }
     qint32 Number() const noexcept { return m_lNumber; }
     const QString& Description() const noexcept { return m_sDescription; }
+    // The SQLSTATE of a server error; empty for the system's own.
+    const QString& SqlState() const noexcept { return m_sSqlState; }
     const char* what() const noexcept override { return m_what.c_str(); }
 
 private:
+    ErrorKind m_kind;
     qint32 m_lNumber;
     QString m_sDescription;
+    QString m_sSqlState;
     std::string m_what;
 };

@@ -15,17 +15,20 @@ TEST(OdbcError, PrincipalRecordIsTheFirstThatIsNotAWarning) {
     const struct {
         std::vector<DiagRecord> records;
         qint32 number;
+        QString sqlState;
         QString description;
     } cases[] = {
-        {{print, raised}, 50000, raised.text},
-        {{print, exists, raised}, 2714, exists.text},
-        {{truncated, print}, 0, truncated.text},
-        {{DiagRecord{u"01000"_s, 5701, u"context"_s}, print}, 5701, u"context"_s},
+        {{print, raised}, 50000, u"42000"_s, raised.text},
+        {{print, exists, raised}, 2714, u"42S01"_s, exists.text},
+        {{truncated, print}, 0, u"01004"_s, truncated.text},
+        {{DiagRecord{u"01000"_s, 5701, u"context"_s}, print}, 5701, u"01000"_s, u"context"_s},
     };
     for (const auto& c : cases) {
         const OdbcError error(SQL_ERROR, c.records);
         EXPECT_EQ(error.Number(), c.number);
+        EXPECT_EQ(error.SqlState(), c.sqlState);
         EXPECT_EQ(error.Description(), c.description);
+        EXPECT_EQ(error.Records().size(), c.records.size());
     }
     EXPECT_TRUE(OdbcError(SQL_INVALID_HANDLE, {}).Description().contains(u"-2"));
 }

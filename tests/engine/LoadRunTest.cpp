@@ -28,3 +28,39 @@ TEST_F(EngineTest, TransactionIsCheckedAfterARejectedScriptAndAFailedCheckReject
     RunLogged(Write("u.sql", "select 1"));
     EXPECT_EQ(ResultLines(), (QStringList{"t.sql\tboom", "u.sql\tlost"}));
 }
+
+namespace {
+
+// A fault that reaches the run itself, set up on the fakes; what the logged run of a.sql comes to.
+struct RunFaultCase {
+    const char* name;
+    void (*arrange)(FakeDatabase& db);
+    LoadOutcome::Step step;
+    const char* failure;  // the outcome's failure text
+    friend void PrintTo(const RunFaultCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const RunFaultCase kRunFaults[] = {
+    // A server error is told by its kind, whatever its number.
+    {"ServerErrorNumbered53IsNoMissingSource",
+     [](FakeDatabase& db) {
+         db.failures = {{"disconnect", "gone"}};
+         db.failureNumber = 53;
+     },
+     LoadOutcome::Step::Load, "gone"},
+};
+
+class RunFault : public EngineTest, public testing::WithParamInterface<RunFaultCase> {};
+
+}  // namespace
+
+TEST_P(RunFault, EndsTheRunAsItsKindSays) {
+    const RunFaultCase& c = GetParam();
+    c.arrange(db);
+    const LoadOutcome outcome = RunLogged(Write("a.sql", "select 1"));
+    EXPECT_EQ(outcome.failedStep, c.step);
+    EXPECT_EQ(outcome.failure, c.failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RunFault, testing::ValuesIn(kRunFaults),
+                         [](const auto& info) { return std::string(info.param.name); });

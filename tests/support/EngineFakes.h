@@ -15,8 +15,10 @@
 struct FakeDatabase {
     bool refuseLogin = false;
     // A batch containing a key fails with the value as its description; the key "@@trancount"
-    // makes the check after a script fail, the key "restore" putting back what "use" moved.
+    // makes the check after a script fail, the key "restore" putting back what "use" moved, the key
+    // "disconnect" the closing of the connection.
     QMap<QString, QString> failures;
+    qint32 failureNumber = 50000;  // the server's native number for them
     QStringList batches;
     bool transactionOpen = false;  // set by "begin tran", cleared by "commit"
     bool moved = false;            // set by "use", cleared by the check after the script
@@ -27,7 +29,7 @@ public:
     explicit FakeConnection(FakeDatabase& database) : m_db(database) {}
     bool OpenConnection(const QString&) override { return !m_db.refuseLogin; }
     QString OpenFailure() const override { return QStringLiteral("Login failed"); }
-    void CloseConnection() override {}
+    void CloseConnection() override { Fail(u"disconnect"); }
     void ExecuteQuery(QStringView sSQL) override {
         m_db.batches << sSQL.toString();
         Fail(sSQL);
@@ -49,7 +51,9 @@ public:
 private:
     void Fail(QStringView sSQL) const {
         for (auto it = m_db.failures.cbegin(); it != m_db.failures.cend(); ++it)
-            if (sSQL.contains(it.key())) throw VelmarError(50000, it.value());
+            if (sSQL.contains(it.key()))
+                throw VelmarError(ErrorKind::Server, m_db.failureNumber, it.value(),
+                                  QStringLiteral("42000"));
     }
     FakeDatabase& m_db;
 };
