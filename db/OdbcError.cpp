@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "DbTexts.h"
+
 namespace {
 
 const DiagRecord* Principal(const std::vector<DiagRecord>& records) {
@@ -24,8 +26,7 @@ QString SqlStateOf(const std::vector<DiagRecord>& records) {
 
 QString DescriptionOf(short returnCode, const std::vector<DiagRecord>& records) {
     const DiagRecord* principal = Principal(records);
-    return principal ? principal->text
-                     : QStringLiteral("ODBC call failed with return code %1").arg(returnCode);
+    return principal ? principal->text : DbTexts::CallFailed(returnCode);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "DbTexts.h"
 #include "OdbcHandle.h"
 
 namespace {
@@ -87,7 +88,7 @@ SessionState ReadState(const OdbcHandle& dbc, int timeoutSeconds) {
     const OdbcHandle statement = Execute(dbc, timeoutSeconds, kStateQuery);
     if (statement.Check(SQLFetch(statement.Get())) == SQL_NO_DATA)
         throw VelmarError(ErrorKind::ConnectionState, VelmarError::NoCurrentRow,
-                          QStringLiteral("« %1 » n'a rendu aucune ligne.").arg(kStateQuery));
+                          DbTexts::NoRow(kStateQuery));
     SessionState state{IntegerColumn(statement, 1), TextColumn(statement, 2),
                        IntegerColumn(statement, 3)};
     DrainResults(statement);
@@ -164,9 +165,7 @@ void TConnection::ExecuteQuery(QStringView sSQL) {
     // The driver stops reading at a NUL character: the rest of the batch would be dropped
     // while the batch still counted as run.
     if (sSQL.contains(QChar(0)))
-        throw VelmarError(ErrorKind::Argument, VelmarError::InvalidArgument,
-                          QStringLiteral("Le lot contient un caractère nul (code 0) : le pilote "
-                                         "ODBC n'en enverrait que le début."));
+        throw VelmarError(ErrorKind::Argument, VelmarError::InvalidArgument, DbTexts::NulInBatch);
     DrainResults(Execute(RequireOpenSession().dbc, m_queryTimeout, sSQL));
 }
 
@@ -191,6 +190,6 @@ ScriptEndState TConnection::RestoreStartingState() {
 const TConnection::Session& TConnection::RequireOpenSession() const {
     if (!m_oDbConnection || !m_oDbConnection->connected)
         throw VelmarError(ErrorKind::ConnectionState, VelmarError::ConnectionNotOpen,
-                          QStringLiteral("La connexion n'est pas ouverte."));
+                          DbTexts::NotOpen);
     return *m_oDbConnection;
 }

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "FoldCase.h"
+#include "UtilTexts.h"
 #include "VelmarError.h"
 
 // An ordered collection, positions 1..Count, whose elements may carry a unique key.
@@ -28,8 +29,7 @@ public:
             folded = FoldCase(*Key);
             if (m_index.contains(*folded))
                 throw VelmarError(ErrorKind::Argument, VelmarError::DuplicateKey,
-                                  QStringLiteral("Cette clé est déjà associée à un élément de "
-                                                 "cette collection"));
+                                  UtilTexts::DuplicateKey);
         }
         qsizetype at = m_colItems.size();
         if (Before)
@@ -118,7 +118,7 @@ private:
         const auto at = Find(ref);
         if (!at)
             throw VelmarError(ErrorKind::Argument, VelmarError::InvalidArgument,
-                              QStringLiteral("Argument ou appel de procédure incorrect"));
+                              UtilTexts::InvalidArgument);
         return *at;
     }
 

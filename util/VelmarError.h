@@ -20,8 +20,8 @@ enum class ErrorKind {
 // Inside engine/ and db/ a failure is raised as a VelmarError; only IConnection's
 // OpenConnection answers false instead, as its contract says, with OpenFailure telling why.
 // app/ and ui/ catch at their edge and carry plain values on (LoadOutcome's failure text, an
-// exit status, a message box). Every error number lives here; every text a load shows the
-// operator lives in engine/LoadTexts.
+// exit status, a message box). Every error number lives here; every text the operator may see
+// lives in its layer's texts: engine/LoadTexts, db/DbTexts, util/UtilTexts.
 class VelmarError : public std::exception {
 public:
     // The system's own numbers; the server's and the driver's (ErrorKind::Server) are passed on
