@@ -10,6 +10,7 @@
 #include "ConsoleMessageBox.h"
 #include "ConsoleProgress.h"
 #include "JUnitReport.h"
+#include "RealDisk.h"
 #include "TCVelmar.h"
 #include "TConnection.h"
 #include "WindowLibrary.h"
@@ -91,7 +92,8 @@ int RunUnattended(const QString& program, const OptionSet& options, qint32 error
     }
     SystemClock clock;
     ConsoleMessageBox console(stderr);
-    TCVelmar engine(std::make_unique<TConnection>(), console, clock);
+    RealDisk disk;
+    TCVelmar engine(std::make_unique<TConnection>(), console, clock, disk);
     engine.m_lError = errorMode;
     engine.m_sLogFile = options.Item(OptionKey::Log);
     engine.m_bKeepScripts = options.IncludesKey(OptionKey::Report);

@@ -13,6 +13,7 @@
 #include "CCollection.h"
 #include "Clock.h"
 #include "LoadLog.h"
+#include "RealDisk.h"
 #include "ReferenceSplit.h"
 #include "ScriptFile.h"
 #include "ScriptSplitter.h"
@@ -116,9 +117,12 @@ void ReadDecodeCut(benchmark::State& state) {
     for (qint64 written = 0; written < state.range(0) * kMiB; written += block.size())
         file.write(block);
     file.close();
+    const RealDisk disk;
     for (auto _ : state) {
         qsizetype characters = 0;
-        ScriptFile(path).ForEachBatch([&](QStringView batch) { characters += batch.size(); });
+        ScriptFile(disk.ReadFile(path)).ForEachBatch([&](QStringView batch) {
+            characters += batch.size();
+        });
         benchmark::DoNotOptimize(characters);
     }
     state.SetBytesProcessed(state.iterations() * file.size());
@@ -152,8 +156,9 @@ void ResultLineAppend(benchmark::State& state) {
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("load.log"));
     const SystemClock clock;
+    RealDisk disk;
     for (auto _ : state)
-        LoadLog::Append(log,
+        LoadLog::Append(disk, log,
                         LoadLog::ResultLine(clock.Now(), QStringLiteral("P000001.sql\tRéussi")));
 }
 BENCHMARK(ResultLineAppend);

@@ -1,9 +1,8 @@
-#include "Disk.h"
 #include "TCVelmar.h"
 
 QStringList TCVelmar::LoadFolder(const QString& sPath) {
     // Ordered so that scripts depending on each other load in a predictable order.
-    QStringList files = Disk::FilesIn(sPath, u".sql");
+    QStringList files = m_disk.FilesIn(sPath, u".sql");
     for (QString& file : files) file = sPath + u'/' + file;
     const auto count = static_cast<qint32>(files.size());
     m_lNbProcs = count;

@@ -1,7 +1,6 @@
 #include <QFileInfo>
 
 #include "CCollection.h"
-#include "Disk.h"
 #include "LoadTexts.h"
 #include "TCVelmar.h"
 #include "TextFile.h"
@@ -24,7 +23,8 @@ TCVelmar::Pass TCVelmar::LoadListFile(const QString& sPath) {
     // Walked first to last, it gives file order: a reversed copy walked backwards, as the
     // design words it, would give the same order at the cost of a second collection.
     CCollection<QString> entries;
-    for (const QString& line : SplitLines(ReadTextFile(sPath))) entries.AddIfAbsent(line, line);
+    for (const QString& line : SplitLines(DecodeText(m_disk.ReadFile(sPath))))
+        entries.AddIfAbsent(line, line);
 
     const qint32 count = entries.Count();
     if (m_oCurForm) m_oCurForm->ProgressBar_SetMaxStep(count);
@@ -35,7 +35,7 @@ TCVelmar::Pass TCVelmar::LoadListFile(const QString& sPath) {
     for (qint32 i = 1; i <= count; ++i) {
         const QString entry = entries.Item(i);
         if (entry.isEmpty()) continue;
-        if (Disk::KindOf(entry) == Disk::Kind::File) {
+        if (m_disk.KindOf(entry) == DiskInterface::Kind::File) {
             if (ExecuteScriptFile(entry)) {
                 ++m_lNbLoaded;
             } else {

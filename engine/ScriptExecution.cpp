@@ -22,8 +22,9 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
         loaded = false;
     };
     try {
-        ScriptFile(sPath).ForEachBatch(
-            [this](QStringView batch) { m_oConnection->ExecuteQuery(batch); });
+        ScriptFile(m_disk.ReadFile(sPath)).ForEachBatch([this](QStringView batch) {
+            m_oConnection->ExecuteQuery(batch);
+        });
     } catch (const VelmarError& error) {
         reject(error.Description());
     }

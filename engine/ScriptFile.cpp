@@ -1,10 +1,9 @@
 #include "ScriptFile.h"
 
-#include "Disk.h"
 #include "ScriptSplitter.h"
 
-ScriptFile::ScriptFile(const QString& sPath)
-    : m_bytes(Disk::ReadFile(sPath)), m_text(DetectEncoding(m_bytes)) {}
+ScriptFile::ScriptFile(QByteArray bytes)
+    : m_bytes(std::move(bytes)), m_text(DetectEncoding(m_bytes)) {}
 
 void ScriptFile::ForEachBatch(const std::function<void(QStringView)>& execute) const {
     if (OneByteAscii(m_text.encoding)) {

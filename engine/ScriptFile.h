@@ -12,8 +12,8 @@
 // held whole as UTF-16 text; UTF-16 scripts are decoded first.
 class ScriptFile {
 public:
-    // Raises as Disk::ReadFile does.
-    explicit ScriptFile(const QString& sPath);
+    // The script file's bytes.
+    explicit ScriptFile(QByteArray bytes);
 
     // Hands each batch to `execute`, in order; an exception from it ends the walk.
     void ForEachBatch(const std::function<void(QStringView)>& execute) const;

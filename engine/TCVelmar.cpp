@@ -3,15 +3,17 @@
 #include <optional>
 
 #include "ConnectionString.h"
-#include "Disk.h"
 #include "LoadLog.h"
 #include "LoadTexts.h"
 #include "SourceMode.h"
 #include "VelmarError.h"
 
 TCVelmar::TCVelmar(std::unique_ptr<IConnection> connection, IMessageBox& messageBox,
-                   const IClock& clock)
-    : m_oConnection(std::move(connection)), m_messageBox(messageBox), m_clock(clock) {}
+                   const IClock& clock, DiskInterface& disk)
+    : m_oConnection(std::move(connection)),
+      m_messageBox(messageBox),
+      m_clock(clock),
+      m_disk(disk) {}
 
 LoadOutcome TCVelmar::LoadStoredProcs(const QString& sPath, const QString& sServer,
                                       const QString& sDatabase, const QString& sUser,
@@ -81,10 +83,10 @@ void TCVelmar::Run(const QString& sPath, const QString& sServer, const QString& 
 TCVelmar::Pass TCVelmar::RunSourceStep(const QString& sPath) {
     m_results.clear();  // a retried pass starts over
     if (g_sSourceMode == kListFileMode) return LoadListFile(sPath);
-    const Disk::Kind source = Disk::KindOf(sPath);
-    if (source == Disk::Kind::File) {
+    const DiskInterface::Kind source = m_disk.KindOf(sPath);
+    if (source == DiskInterface::Kind::File) {
         LoadSingleScript(sPath);
-    } else if (source == Disk::Kind::Folder) {
+    } else if (source == DiskInterface::Kind::Folder) {
         const QStringList unplayed = LoadFolder(sPath);
         if (!unplayed.isEmpty()) Stop(unplayed);
     } else {
@@ -125,7 +127,7 @@ qint64 TCVelmar::ElapsedMs() {
 
 void TCVelmar::WriteResultLine(const QString& text) {
     if (!m_oCurForm || !m_sLogFile.isEmpty()) {
-        LoadLog::Append(m_sLogFile, LoadLog::ResultLine(m_clock.Now(), text));
+        LoadLog::Append(m_disk, m_sLogFile, LoadLog::ResultLine(m_clock.Now(), text));
         return;
     }
     m_oCurForm->AddItem(text);
@@ -134,6 +136,6 @@ void TCVelmar::WriteResultLine(const QString& text) {
 
 qint32 TCVelmar::ReportMessage(const QString& text, qint32 style, const QString& title) {
     if (m_sLogFile.isEmpty()) return m_messageBox.Show(text, style, title);
-    LoadLog::Append(m_sLogFile, LoadLog::FramedBlock(text));
+    LoadLog::Append(m_disk, m_sLogFile, LoadLog::FramedBlock(text));
     return MsgBoxAnswer::Ok;
 }

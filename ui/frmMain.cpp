@@ -16,6 +16,7 @@
 #include "DropLineEdit.h"
 #include "FormLayout.h"
 #include "QueuedReceiver.h"
+#include "RealDisk.h"
 #include "SourceMode.h"
 #include "TCVelmar.h"
 #include "VelmarIcon.h"
@@ -189,7 +190,8 @@ void frmMain::RunEngine(const QString& sPath, qint32 lError) {
     const auto load = [&receiver, &services = m_services, sPath, lError, sServer = m_sServer,
                        sDatabase = m_sDatabase, sUser = m_sUser, sPassword = m_sPassword,
                        sLoginNT = m_sLoginNT] {
-        TCVelmar engine(services.newConnection(), receiver, services.clock);
+        RealDisk disk;
+        TCVelmar engine(services.newConnection(), receiver, services.clock, disk);
         engine.m_oCurForm = &receiver;
         engine.m_lError = lError;
         engine.LoadStoredProcs(sPath, sServer, sDatabase, sUser, sPassword, sLoginNT);

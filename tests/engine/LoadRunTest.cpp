@@ -1,4 +1,11 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
 #include "EngineHarness.h"
+#include "VirtualDisk.h"
 
 // The logged side of these runs is checked end to end.
 TEST_F(EngineTest, RefusedLoginIsOnlyTheConnectionFailure) {
@@ -31,35 +38,127 @@ TEST_F(EngineTest, TransactionIsCheckedAfterARejectedScriptAndAFailedCheckReject
 
 namespace {
 
-// A fault that reaches the run itself, set up on the fakes; what the logged run of a.sql comes to.
+// Every call interrupted by a signal before it runs, and none reading or writing more than 3 bytes.
+SystemCalls InterruptedAndShort() {
+    const auto interrupted = [flip = std::make_shared<bool>(false)] {
+        *flip = !*flip;
+        if (*flip) errno = EINTR;
+        return *flip;
+    };
+    return {
+        [=](const char* path, int flags) { return interrupted() ? -1 : ::open(path, flags, 0666); },
+        [=](int fd, void* buffer, size_t size) {
+            return interrupted() ? -1 : ::read(fd, buffer, std::min<size_t>(size, 3));
+        },
+        [=](int fd, const void* buffer, size_t size) {
+            return interrupted() ? -1 : ::write(fd, buffer, std::min<size_t>(size, 3));
+        },
+    };
+}
+
+// A fault the disk or the server meets in a logged run of the folder src (a.sql, b.sql) or of
+// list.txt naming them, in continue mode.
 struct RunFaultCase {
     const char* name;
-    void (*arrange)(FakeDatabase& db);
+    const char* source;
+    const char* log;
+    // Sets the fault; answers the disk the run goes through.
+    DiskInterface* (*arrange)(const QString& root, FakeDatabase& db, VirtualDisk& vfs);
+    const char* results;  // the log's result lines, name=outcome, separated by '|'
+    const char* batches;  // separated by '|'
     LoadOutcome::Step step;
-    const char* failure;  // the outcome's failure text
+    const char* failure;  // what the outcome's failure text ends with; empty: there is none
     friend void PrintTo(const RunFaultCase& c, std::ostream* out) { *out << c.name; }
 };
 
+#define BOTH "a.sql=Réussi|b.sql=Réussi", "select 1|select 2"
 const RunFaultCase kRunFaults[] = {
     // A server error is told by its kind, whatever its number.
-    {"ServerErrorNumbered53IsNoMissingSource",
-     [](FakeDatabase& db) {
+    {"ServerErrorNumbered53IsNoMissingSource", "src", "load.log",
+     [](const QString&, FakeDatabase& db, VirtualDisk& vfs) -> DiskInterface* {
          db.failures = {{"disconnect", "gone"}};
          db.failureNumber = 53;
+         return &vfs;
      },
-     LoadOutcome::Step::Load, "gone"},
+     BOTH, LoadOutcome::Step::Load, "gone"},
+    {"InterruptedAndShortCallsLoseNothing", "src", "load.log",
+     [](const QString&, FakeDatabase&, VirtualDisk&) -> DiskInterface* {
+         static RealDisk disk(InterruptedAndShort());
+         return &disk;
+     },
+     BOTH, LoadOutcome::Step::None, ""},
+    {"FullDiskEndsTheRun", "src", "load.log",
+     [](const QString& root, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* {
+         vfs.ioFaults[root + "/load.log"] = ENOSPC;
+         return &vfs;
+     },
+     "", "", LoadOutcome::Step::Load, "ne peut pas être écrit : No space left on device"},
+    {"ScriptGoneSinceListingIsRejected", "src", "load.log",
+     [](const QString& root, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* {
+         vfs.openFaults[root + "/src/b.sql"] = ENOENT;
+         return &vfs;
+     },
+     "a.sql=Réussi|b.sql=No such file or directory", "select 1", LoadOutcome::Step::None, ""},
+    {"ScriptReadFailingHalfWayIsRejected", "src", "load.log",
+     [](const QString& root, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* {
+         vfs.ioFaults[root + "/src/a.sql"] = EIO;
+         return &vfs;
+     },
+     "a.sql=Input/output error|b.sql=Réussi", "select 2", LoadOutcome::Step::None, ""},
+    {"UnreadableScriptIsRejected", "src", "load.log",
+     [](const QString& root, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* {
+         vfs.openFaults[root + "/src/a.sql"] = EACCES;
+         return &vfs;
+     },
+     "a.sql=Permission denied|b.sql=Réussi", "select 2", LoadOutcome::Step::None, ""},
+    {"ListReadFailingHalfWayEndsTheRun", "list.txt", "load.log",
+     [](const QString& root, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* {
+         vfs.ioFaults[root + "/list.txt"] = EIO;
+         return &vfs;
+     },
+     "", "", LoadOutcome::Step::Load, "Input/output error"},
+    {"MissingListIsNotAccessible", "none.txt", "load.log",
+     [](const QString&, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* { return &vfs; }, "", "",
+     LoadOutcome::Step::Source, "none.txt' n'est pas accessible."},
+    {"LogFolderIsMadeOneLevelDeep", "list.txt", "new/load.log",
+     [](const QString&, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* { return &vfs; }, BOTH,
+     LoadOutcome::Step::None, ""},
+    {"LogFolderWithoutParentEndsTheRun", "src", "no/such/load.log",
+     [](const QString&, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* { return &vfs; }, "", "",
+     LoadOutcome::Step::Load, "ne peut pas être créé : son parent n'existe pas"},
 };
+#undef BOTH
+
+QStringList Split(const char* text) { return QString(text).split(u'|', Qt::SkipEmptyParts); }
 
 class RunFault : public EngineTest, public testing::WithParamInterface<RunFaultCase> {};
 
 }  // namespace
 
-TEST_P(RunFault, EndsTheRunAsItsKindSays) {
+TEST_P(RunFault, IsToldAsItsKindSays) {
     const RunFaultCase& c = GetParam();
-    c.arrange(db);
-    const LoadOutcome outcome = RunLogged(Write("a.sql", "select 1"));
+    VirtualDisk vfs;
+    const QString list = Path("src/a.sql") + u'\n' + Path("src/b.sql") + u'\n';
+    for (const auto& [name, bytes] : {std::pair{"src/a.sql", QByteArray("select 1")},
+                                      {"src/b.sql", QByteArray("select 2")},
+                                      {"list.txt", list.toUtf8()}})
+        vfs.Write(Write(name, bytes), bytes);
+    disk = c.arrange(dir.path(), db, vfs);
+    if (QString(c.source).endsWith(u".txt")) g_sSourceMode = kListFileMode;
+    logFile = Path(c.log);
+
+    const LoadOutcome outcome = RunLogged(Path(c.source));
+    QString log;
+    try {
+        log = QString::fromUtf8(disk->ReadFile(logFile));
+    } catch (const VelmarError&) {
+    }
+    EXPECT_EQ(ResultLinesOf(log), Split(c.results).replaceInStrings(u"="_qs, u"\t"_qs));
+    EXPECT_EQ(db.batches, Split(c.batches));
     EXPECT_EQ(outcome.failedStep, c.step);
-    EXPECT_EQ(outcome.failure, c.failure);
+    EXPECT_TRUE(*c.failure ? outcome.failure.endsWith(QString(c.failure))
+                           : outcome.failure.isEmpty())
+        << outcome.failure.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RunFault, testing::ValuesIn(kRunFaults),
