@@ -57,13 +57,15 @@ SystemCalls InterruptedAndShort() {
 }
 
 // A fault the disk or the server meets in a logged run of the folder src (a.sql, b.sql) or of
-// list.txt naming them, in continue mode.
+// list.txt naming them, in continue mode, through the in-memory disk unless said otherwise.
+enum class Fault { Nothing, AtOpening, OnTheOpenFile, InterruptedAndShortCalls, Server53AtTheEnd };
 struct RunFaultCase {
     const char* name;
     const char* source;
     const char* log;
-    // Sets the fault; answers the disk the run goes through.
-    DiskInterface* (*arrange)(const QString& root, FakeDatabase& db, VirtualDisk& vfs);
+    Fault fault;
+    const char* path;     // where the fault is met, under the test's folder
+    int error;            // the system's error it raises
     const char* results;  // the log's result lines, name=outcome, separated by '|'
     const char* batches;  // separated by '|'
     LoadOutcome::Step step;
@@ -72,60 +74,29 @@ struct RunFaultCase {
 };
 
 #define BOTH "a.sql=Réussi|b.sql=Réussi", "select 1|select 2"
+using enum Fault;
+using enum LoadOutcome::Step;
 const RunFaultCase kRunFaults[] = {
     // A server error is told by its kind, whatever its number.
-    {"ServerErrorNumbered53IsNoMissingSource", "src", "load.log",
-     [](const QString&, FakeDatabase& db, VirtualDisk& vfs) -> DiskInterface* {
-         db.failures = {{"disconnect", "gone"}};
-         db.failureNumber = 53;
-         return &vfs;
-     },
-     BOTH, LoadOutcome::Step::Load, "gone"},
-    {"InterruptedAndShortCallsLoseNothing", "src", "load.log",
-     [](const QString&, FakeDatabase&, VirtualDisk&) -> DiskInterface* {
-         static RealDisk disk(InterruptedAndShort());
-         return &disk;
-     },
-     BOTH, LoadOutcome::Step::None, ""},
-    {"FullDiskEndsTheRun", "src", "load.log",
-     [](const QString& root, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* {
-         vfs.ioFaults[root + "/load.log"] = ENOSPC;
-         return &vfs;
-     },
-     "", "", LoadOutcome::Step::Load, "ne peut pas être écrit : No space left on device"},
-    {"ScriptGoneSinceListingIsRejected", "src", "load.log",
-     [](const QString& root, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* {
-         vfs.openFaults[root + "/src/b.sql"] = ENOENT;
-         return &vfs;
-     },
-     "a.sql=Réussi|b.sql=No such file or directory", "select 1", LoadOutcome::Step::None, ""},
-    {"ScriptReadFailingHalfWayIsRejected", "src", "load.log",
-     [](const QString& root, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* {
-         vfs.ioFaults[root + "/src/a.sql"] = EIO;
-         return &vfs;
-     },
-     "a.sql=Input/output error|b.sql=Réussi", "select 2", LoadOutcome::Step::None, ""},
-    {"UnreadableScriptIsRejected", "src", "load.log",
-     [](const QString& root, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* {
-         vfs.openFaults[root + "/src/a.sql"] = EACCES;
-         return &vfs;
-     },
-     "a.sql=Permission denied|b.sql=Réussi", "select 2", LoadOutcome::Step::None, ""},
-    {"ListReadFailingHalfWayEndsTheRun", "list.txt", "load.log",
-     [](const QString& root, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* {
-         vfs.ioFaults[root + "/list.txt"] = EIO;
-         return &vfs;
-     },
-     "", "", LoadOutcome::Step::Load, "Input/output error"},
-    {"MissingListIsNotAccessible", "none.txt", "load.log",
-     [](const QString&, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* { return &vfs; }, "", "",
-     LoadOutcome::Step::Source, "none.txt' n'est pas accessible."},
-    {"LogFolderIsMadeOneLevelDeep", "list.txt", "new/load.log",
-     [](const QString&, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* { return &vfs; }, BOTH,
-     LoadOutcome::Step::None, ""},
-    {"LogFolderWithoutParentEndsTheRun", "src", "no/such/load.log",
-     [](const QString&, FakeDatabase&, VirtualDisk& vfs) -> DiskInterface* { return &vfs; }, "", "",
-     LoadOutcome::Step::Load, "ne peut pas être créé : son parent n'existe pas"},
+    {"ServerErrorNumbered53IsNoMissingSource", "src", "load.log", Server53AtTheEnd, "", 0, BOTH,
+     Load, "gone"},
+    {"InterruptedAndShortCallsLoseNothing", "src", "load.log", InterruptedAndShortCalls, "", 0,
+     BOTH, None, ""},
+    {"FullDiskEndsTheRun", "src", "load.log", OnTheOpenFile, "load.log", ENOSPC, "", "", Load,
+     "ne peut pas être écrit : No space left on device"},
+    {"ScriptGoneSinceListingIsRejected", "src", "load.log", AtOpening, "src/b.sql", ENOENT,
+     "a.sql=Réussi|b.sql=No such file or directory", "select 1", None, ""},
+    {"ScriptReadFailingHalfWayIsRejected", "src", "load.log", OnTheOpenFile, "src/a.sql", EIO,
+     "a.sql=Input/output error|b.sql=Réussi", "select 2", None, ""},
+    {"UnreadableScriptIsRejected", "src", "load.log", AtOpening, "src/a.sql", EACCES,
+     "a.sql=Permission denied|b.sql=Réussi", "select 2", None, ""},
+    {"ListReadFailingHalfWayEndsTheRun", "list.txt", "load.log", OnTheOpenFile, "list.txt", EIO, "",
+     "", Load, "Input/output error"},
+    {"MissingListIsNotAccessible", "none.txt", "load.log", Nothing, "", 0, "", "", Source,
+     "none.txt' n'est pas accessible."},
+    {"LogFolderIsMadeOneLevelDeep", "list.txt", "new/load.log", Nothing, "", 0, BOTH, None, ""},
+    {"LogFolderWithoutParentEndsTheRun", "src", "no/such/load.log", Nothing, "", 0, "", "", Load,
+     "ne peut pas être créé : son parent n'existe pas"},
 };
 #undef BOTH
 
@@ -143,7 +114,13 @@ TEST_P(RunFault, IsToldAsItsKindSays) {
                                       {"src/b.sql", QByteArray("select 2")},
                                       {"list.txt", list.toUtf8()}})
         vfs.Write(Write(name, bytes), bytes);
-    disk = c.arrange(dir.path(), db, vfs);
+    RealDisk interrupting(InterruptedAndShort());
+    disk = c.fault == Fault::InterruptedAndShortCalls ? static_cast<DiskInterface*>(&interrupting)
+                                                      : &vfs;
+    if (c.fault == Fault::AtOpening) vfs.openFaults[Path(c.path)] = c.error;
+    if (c.fault == Fault::OnTheOpenFile) vfs.ioFaults[Path(c.path)] = c.error;
+    if (c.fault == Fault::Server53AtTheEnd) db.failures = {{"disconnect", "gone"}};
+    db.failureNumber = 53;
     if (QString(c.source).endsWith(u".txt")) g_sSourceMode = kListFileMode;
     logFile = Path(c.log);
 
