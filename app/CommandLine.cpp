@@ -49,7 +49,7 @@ QStringView TrimSpaces(QStringView text) {
 
 // The bytes at the start of argument that decode to its first `characters` UTF-16 units.
 qsizetype ByteCount(const char* argument, qsizetype characters) {
-    const qsizetype size = qstrlen(argument);
+    const auto size = static_cast<qsizetype>(qstrlen(argument));
     qsizetype bytes = 0;
     while (bytes < size && QString::fromLocal8Bit(argument, bytes + 1).size() <= characters)
         ++bytes;

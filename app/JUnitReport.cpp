@@ -32,7 +32,9 @@ QString XmlText(const QString& text) {
     return clean;
 }
 
-QString Seconds(qint64 milliseconds) { return QString::number(milliseconds / 1000.0, 'f', 3); }
+QString Seconds(qint64 milliseconds) {
+    return QString::number(static_cast<double>(milliseconds) / 1000.0, 'f', 3);
+}
 
 class ReportWriter {
 public:

@@ -10,6 +10,7 @@
 #include "ConsoleMessageBox.h"
 #include "ConsoleProgress.h"
 #include "JUnitReport.h"
+#include "RealDisk.h"
 #include "SignalWatcher.h"
 #include "TCVelmar.h"
 #include "TConnection.h"
@@ -97,7 +98,8 @@ int Deploy(const QString& program, const OptionSet& options, const LoadRequest& 
     const qint32 errorMode = request.errorMode;
     SystemClock clock;
     ConsoleMessageBox console(stderr);
-    TCVelmar engine(std::make_unique<TConnection>(request.timeLimit), console, clock);
+    RealDisk disk;
+    TCVelmar engine(std::make_unique<TConnection>(request.timeLimit), console, clock, disk);
     engine.m_oStop = &stop;
     engine.m_lError = errorMode;
     engine.m_sLogFile = options.Item(OptionKey::Log);

@@ -14,6 +14,7 @@
 #include "CCollection.h"
 #include "Clock.h"
 #include "LoadLog.h"
+#include "RealDisk.h"
 #include "ReferenceSplit.h"
 #include "ScriptFile.h"
 #include "ScriptSplitter.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kMiB = qint64{1024} * 1024;
 
 // Procedures with words a splitter could take for GO: "go on", "goto", "go-live", "category".
 QString ProcedureBlock() {
@@ -113,7 +114,7 @@ void SqlcmdReadAndCut(benchmark::State& state) {
     ScriptVariables variables;
     variables.Add(u"DatabaseName=Ventes");
     for (auto _ : state) {
-        const SqlcmdScript script(QStringLiteral("publish.sql"), text, variables, ReadTextFile);
+        const SqlcmdScript script(QStringLiteral("publish.sql"), text, variables, {});
         benchmark::DoNotOptimize(SplitScript(script.Text()));
     }
     state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
@@ -145,10 +146,12 @@ void ReadDecodeCut(benchmark::State& state) {
     for (qint64 written = 0; written < state.range(0) * kMiB; written += block.size())
         file.write(block);
     file.close();
+    const RealDisk disk;
     for (auto _ : state) {
         qsizetype characters = 0;
-        ScriptFile(path, {}).ForEachBatch(
-            [&](const ScriptFile::Batch& batch) { characters += batch.text.size(); });
+        ScriptFile(path, {}, disk).ForEachBatch([&](const ScriptFile::Batch& batch) {
+            characters += batch.text.size();
+        });
         benchmark::DoNotOptimize(characters);
     }
     state.SetBytesProcessed(state.iterations() * file.size());
@@ -182,8 +185,9 @@ void ResultLineAppend(benchmark::State& state) {
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("load.log"));
     const SystemClock clock;
+    RealDisk disk;
     for (auto _ : state)
-        LoadLog::Append(log,
+        LoadLog::Append(disk, log,
                         LoadLog::ResultLine(clock.Now(), QStringLiteral("P000001.sql\tRéussi")));
 }
 BENCHMARK(ResultLineAppend);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "DbTexts.h"
+
 namespace {
 
 const DiagRecord* Principal(const std::vector<DiagRecord>& records) {
@@ -35,11 +37,14 @@ QString ReturnCodeName(short returnCode) {
     }
 }
 
+QString SqlStateOf(const std::vector<DiagRecord>& records) {
+    const DiagRecord* principal = Principal(records);
+    return principal ? principal->sqlState : QString();
+}
+
 QString DescriptionOf(short returnCode, const std::vector<DiagRecord>& records) {
     const DiagRecord* principal = Principal(records);
-    return principal ? principal->text
-                     : QStringLiteral("Le pilote ODBC a répondu %1 sans message de diagnostic.")
-                           .arg(ReturnCodeName(returnCode));
+    return principal ? principal->text : DbTexts::CallFailed(ReturnCodeName(returnCode));
 }
 
 std::optional<qint32> LineOf(const std::vector<DiagRecord>& records) {
@@ -49,5 +54,7 @@ std::optional<qint32> LineOf(const std::vector<DiagRecord>& records) {
 
 }  // namespace
 
-OdbcError::OdbcError(short returnCode, const std::vector<DiagRecord>& records)
-    : VelmarError(NumberOf(records), DescriptionOf(returnCode, records), LineOf(records)) {}
+OdbcError::OdbcError(short returnCode, std::vector<DiagRecord> records)
+    : VelmarError(ErrorKind::Server, NumberOf(records), DescriptionOf(returnCode, records),
+                  SqlStateOf(records), LineOf(records)),
+      m_records(std::move(records)) {}

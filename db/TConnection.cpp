@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <utility>
 
+#include "DbTexts.h"
 #include "OdbcHandle.h"
 
 namespace {
@@ -99,8 +100,8 @@ QString TextColumn(const OdbcHandle& statement, SQLUSMALLINT column) {
 OdbcHandle QueryRow(const OdbcHandle& dbc, int timeoutSeconds, QStringView query) {
     OdbcHandle statement = Execute(dbc, timeoutSeconds, query);
     if (statement.Check(SQLFetch(statement.Get())) == SQL_NO_DATA)
-        throw VelmarError(VelmarError::NoCurrentRow,
-                          QStringLiteral("« %1 » n'a rendu aucune ligne.").arg(query));
+        throw VelmarError(ErrorKind::ConnectionState, VelmarError::NoCurrentRow,
+                          DbTexts::NoRow(query));
     return statement;
 }
 
@@ -187,9 +188,7 @@ void TConnection::ExecuteQuery(QStringView sSQL) {
     // The driver stops reading at a NUL character: the rest of the batch would be dropped
     // while the batch still counted as run.
     if (sSQL.contains(QChar(0)))
-        throw VelmarError(VelmarError::InvalidArgument,
-                          QStringLiteral("Le lot contient un caractère nul (code 0) : le pilote "
-                                         "ODBC n'en enverrait que le début."));
+        throw VelmarError(ErrorKind::Argument, VelmarError::InvalidArgument, DbTexts::NulInBatch);
     const OdbcHandle statement = NewStatement(RequireOpenSession().dbc, m_queryTimeout);
     // Released before the statement is freed, so that a cancel never reaches a freed handle.
     const auto released = qScopeGuard([this] {
@@ -204,7 +203,8 @@ void TConnection::ExecuteQuery(QStringView sSQL) {
 void TConnection::StartCancellable(SQLHSTMT statement) {
     const std::lock_guard lock(m_cancelMutex);
     if (std::exchange(m_bCancelPending, false))
-        throw VelmarError(VelmarError::Interrupted, QStringLiteral("Lot annulé avant son envoi."));
+        throw VelmarError(ErrorKind::Interrupted, VelmarError::Interrupted,
+                          DbTexts::CancelledBeforeSent);
     m_inFlight = statement;
 }
 
@@ -244,7 +244,7 @@ ScriptEndState TConnection::RestoreStartingState() {
 
 const TConnection::Session& TConnection::RequireOpenSession() const {
     if (!m_oDbConnection || !m_oDbConnection->connected)
-        throw VelmarError(VelmarError::ConnectionNotOpen,
-                          QStringLiteral("La connexion n'est pas ouverte."));
+        throw VelmarError(ErrorKind::ConnectionState, VelmarError::ConnectionNotOpen,
+                          DbTexts::NotOpen);
     return *m_oDbConnection;
 }

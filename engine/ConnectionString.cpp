@@ -25,7 +25,8 @@ bool Unsendable(const QString& value) { return NeedsBraces(value) && value.conta
 QString ConnectionString(const QString& sServer, const QString& sDatabase, const QString& sUser,
                          const QString& sPassword) {
     if (Unsendable(sUser) || Unsendable(sPassword))
-        throw VelmarError(VelmarError::InvalidArgument, LoadTexts::BraceInLogin);
+        throw VelmarError(ErrorKind::Argument, VelmarError::InvalidArgument,
+                          LoadTexts::BraceInLogin);
     QString dsn;
     if (!sUser.isEmpty())
         dsn = QStringLiteral("uid=") + Escaped(sUser) + QStringLiteral(";pwd=") +

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Disk.h"
+#include "RealDisk.h"
 #include "VelmarError.h"
 
 namespace {
@@ -48,11 +48,13 @@ bool HeadsSection(QByteArrayView line, const QByteArray& lowerName) {
     return section == lowerName && section != "global";
 }
 
+// The driver reads the system's files whatever the load's file layer is.
 bool HoldsSection(const QString& file, const QByteArray& lowerName) {
-    if (Disk::KindOf(file) != Disk::Kind::File) return false;
+    const RealDisk disk;
+    if (disk.KindOf(file) != DiskInterface::Kind::File) return false;
     QByteArray text;
     try {
-        text = Disk::ReadFile(file);
+        text = disk.ReadFile(file);
     } catch (const VelmarError&) {  // the driver passes over a file it cannot read
         return false;
     }

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include "Disk.h"
 #include "LoadTexts.h"
 #include "VelmarError.h"
 
@@ -12,19 +11,21 @@ namespace {
 QString Frame() { return QString(62, u'-'); }
 
 [[noreturn]] void Fail(const QString& what, const QString& reason) {
-    throw VelmarError(VelmarError::PathFileAccess, what + QStringLiteral(" : ") + reason);
+    throw VelmarError(ErrorKind::Log, VelmarError::PathFileAccess,
+                      what + QStringLiteral(" : ") + reason);
 }
 
 // Creates the log's folder, one level only, when it is missing; answers whether it did.
-bool CreateMissingFolder(const QString& sLogFile) {
+bool CreateMissingFolder(DiskInterface& disk, const QString& sLogFile) {
     const qsizetype slash = sLogFile.lastIndexOf(u'/');
-    if (slash <= 0 || Disk::KindOf(sLogFile.left(slash)) != Disk::Kind::Missing) return false;
+    if (slash <= 0 || disk.KindOf(sLogFile.left(slash)) != DiskInterface::Kind::Missing)
+        return false;
     const QString folder = sLogFile.left(slash + 1);
     try {
-        Disk::CreateFolder(folder);
+        disk.CreateFolder(folder);
     } catch (const VelmarError&) {
         const bool parentExists =
-            Disk::KindOf(QFileInfo(sLogFile.left(slash)).path()) == Disk::Kind::Folder;
+            disk.KindOf(QFileInfo(sLogFile.left(slash)).path()) == DiskInterface::Kind::Folder;
         Fail(LoadTexts::LogFolderNotCreated(folder),
              parentExists ? LoadTexts::AccessDenied : LoadTexts::ParentMissing);
     }
@@ -61,14 +62,14 @@ QString ResultLine(const QDateTime& time, const QString& resultLine) {
     return Timestamp(time) + QStringLiteral(" - ") + resultLine + CrLf;
 }
 
-void Append(const QString& sLogFile, const QString& text) {
+void Append(DiskInterface& disk, const QString& sLogFile, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     try {
-        Disk::AppendToFile(sLogFile, bytes);
+        disk.AppendToFile(sLogFile, bytes);
     } catch (const VelmarError& error) {
-        if (error.Number() != VelmarError::FileNotFound || !CreateMissingFolder(sLogFile))
+        if (error.Number() != VelmarError::FileNotFound || !CreateMissingFolder(disk, sLogFile))
             Fail(LoadTexts::LogNotWritten(sLogFile), error.Description());
-        Append(sLogFile, text);
+        Append(disk, sLogFile, text);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "DiskInterface.h"
+
 // The load log: an append-only UTF-8 text file with CR LF line ends.
 namespace LoadLog {
 
@@ -20,6 +22,6 @@ QString ResultLine(const QDateTime& time, const QString& resultLine);
 
 // Appends `text` to the log. When the log's folder is missing it is created, one level
 // only. Raises PathFileAccess when the text cannot be written whole.
-void Append(const QString& sLogFile, const QString& text);
+void Append(DiskInterface& disk, const QString& sLogFile, const QString& text);
 
 }  // namespace LoadLog

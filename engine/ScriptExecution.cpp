@@ -26,7 +26,7 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
     bool interrupted = false;
     bool inTransaction = false;
     try {
-        const ScriptFile script(sPath, m_scriptVariables);
+        const ScriptFile script(sPath, m_scriptVariables, m_disk);
         inTransaction = m_bTransactionPerScript && !OptsOutOfTransaction(script.FirstLine());
         ScriptTransaction transaction(*m_oConnection, m_oStop, inTransaction);
         script.ForEachBatch([&](const ScriptFile::Batch& batch) {
@@ -37,7 +37,7 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
                 // ":on error ignore": the script goes on, still rejected with its first failure.
                 // Not in a transaction of its own, which the rejection undoes whole, nor once a
                 // stop was asked.
-                if (inTransaction || error.Number() == VelmarError::Interrupted ||
+                if (inTransaction || error.Kind() == ErrorKind::Interrupted ||
                     !script.GoesOnAfterFailure(batch))
                     throw;
                 reject(error.Description());
@@ -46,7 +46,7 @@ bool TCVelmar::ExecuteScriptFile(const QString& sPath) {
         transaction.Finish();
     } catch (const VelmarError& error) {
         reject(error.Description());
-        interrupted = error.Number() == VelmarError::Interrupted;
+        interrupted = error.Kind() == ErrorKind::Interrupted;
     }
     // A transaction left open would carry into the next scripts and be undone at
     // disconnection, taking with it work already reported loaded. A database or setting the

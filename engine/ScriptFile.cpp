@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Disk.h"
 #include "ScriptSplitter.h"
 
-ScriptFile::ScriptFile(const QString& sPath, const ScriptVariables& variables)
-    : m_sPath(sPath), m_bytes(Disk::ReadFile(sPath)), m_text(DetectEncoding(m_bytes)) {
+ScriptFile::ScriptFile(const QString& sPath, const ScriptVariables& variables,
+                       const DiskInterface& disk)
+    : m_sPath(sPath), m_bytes(disk.ReadFile(sPath)), m_text(DetectEncoding(m_bytes)) {
     const bool oneByte = OneByteAscii(m_text.encoding);
     if (!oneByte) m_decoded = Decode(m_text.encoding, m_text.body);
     // Most scripts have no command line: one quick look spares them the reading below.
@@ -14,7 +14,8 @@ ScriptFile::ScriptFile(const QString& sPath, const ScriptVariables& variables)
         !(oneByte ? MayHoldCommand(m_text.body) : MayHoldCommand(m_decoded)))
         return;
     SqlcmdScript script(sPath, oneByte ? Decode(m_text.encoding, m_text.body) : m_decoded,
-                        variables, ReadTextFile);
+                        variables,
+                        [&disk](const QString& path) { return DecodeText(disk.ReadFile(path)); });
     if (script.InSqlcmdMode()) m_sqlcmd.emplace(std::move(script));
 }
 

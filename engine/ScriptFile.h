@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "DiskInterface.h"
 #include "SqlcmdScript.h"
 #include "TextFile.h"
 
@@ -23,8 +24,9 @@ public:
         qsizetype at = 0;
     };
 
-    // Raises as Disk::ReadFile does, and as SqlcmdScript does for a script in SQLCMD mode.
-    ScriptFile(const QString& sPath, const ScriptVariables& variables);
+    // Reads the script, and its includes in SQLCMD mode, through `disk`. Raises as the disk
+    // does, and as SqlcmdScript does for a script in SQLCMD mode.
+    ScriptFile(const QString& sPath, const ScriptVariables& variables, const DiskInterface& disk);
 
     // The script's first line, after any byte-order mark.
     QString FirstLine() const { return ::FirstLine(m_text); }

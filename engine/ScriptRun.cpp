@@ -1,4 +1,3 @@
-#include "Disk.h"
 #include "TCVelmar.h"
 
 namespace {
@@ -24,7 +23,7 @@ TCVelmar::Pass TCVelmar::PlayScripts(const ScriptList& list) {
         const QString& entry = list.entries[i];
         if (entry.isEmpty()) continue;
         bool rejected = true;
-        if (list.missing && Disk::KindOf(entry) != Disk::Kind::File) {
+        if (list.missing && m_disk.KindOf(entry) != DiskInterface::Kind::File) {
             const Missing answer = list.missing(entry);
             if (answer == Missing::Restart) return Pass::Restart;
             ++m_lNbRejected;

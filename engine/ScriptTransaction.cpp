@@ -57,7 +57,7 @@ void ScriptTransaction::RunBatch(QStringView sSQL) {
     Send(sSQL);
     m_lOpen = m_oConnection.TransactionCount();
     if (m_lOpen == 0)
-        throw VelmarError(VelmarError::TransactionEndedByScript,
+        throw VelmarError(ErrorKind::Script, VelmarError::TransactionEndedByScript,
                           LoadTexts::TransactionEndedByScript(m_lBatches));
 }
 

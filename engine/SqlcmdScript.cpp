@@ -334,7 +334,7 @@ private:
     }
 
     [[noreturn]] static void Fail(const QString& text) {
-        throw VelmarError(VelmarError::InvalidArgument, text);
+        throw VelmarError(ErrorKind::Script, VelmarError::InvalidArgument, text);
     }
 
     SqlcmdScript& m_script;

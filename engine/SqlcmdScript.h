@@ -40,7 +40,7 @@ struct SourceLine {
 // replaced by their values, in one pass. Lines end at LF.
 class SqlcmdScript {
 public:
-    // Answers the decoded text of a file, raising as Disk::ReadFile does.
+    // Answers the decoded text of a file, raising as DiskInterface::ReadFile does.
     using ReadText = std::function<QString(const QString& path)>;
 
     // Reads `text`, the script at `path`. A script is in SQLCMD mode when `variables` holds any

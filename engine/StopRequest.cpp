@@ -41,5 +41,6 @@ void StopRequest::RunBatch(IConnection& connection, QStringView batch) {
 }
 
 void StopRequest::RaiseInterrupted() const {
-    throw VelmarError(VelmarError::Interrupted, LoadTexts::Interrupted(m_sCause));
+    throw VelmarError(ErrorKind::Interrupted, VelmarError::Interrupted,
+                      LoadTexts::Interrupted(m_sCause));
 }

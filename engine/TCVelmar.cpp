@@ -3,15 +3,17 @@
 #include <optional>
 
 #include "ConnectionString.h"
-#include "Disk.h"
 #include "LoadLog.h"
 #include "LoadTexts.h"
 #include "SourceMode.h"
 #include "VelmarError.h"
 
 TCVelmar::TCVelmar(std::unique_ptr<IConnection> connection, IMessageBox& messageBox,
-                   const IClock& clock)
-    : m_oConnection(std::move(connection)), m_messageBox(messageBox), m_clock(clock) {}
+                   const IClock& clock, DiskInterface& disk)
+    : m_oConnection(std::move(connection)),
+      m_messageBox(messageBox),
+      m_clock(clock),
+      m_disk(disk) {}
 
 LoadOutcome TCVelmar::LoadStoredProcs(const QString& sPath, const QString& sServer,
                                       const QString& sDatabase, const QString& sUser,
@@ -23,9 +25,7 @@ LoadOutcome TCVelmar::LoadStoredProcs(const QString& sPath, const QString& sServ
     } catch (const VelmarError& error) {
         // A source that cannot be opened is told to the operator; anything else (the log
         // cannot be written, say) ends the run without a message.
-        if (error.Number() == VelmarError::FileNotFound ||
-            error.Number() == VelmarError::PathNotFound ||
-            error.Number() == VelmarError::PermissionDenied) {
+        if (error.Kind() == ErrorKind::Source) {
             Fail(LoadOutcome::Step::Source, LoadTexts::NotAccessible(sPath));
             try {
                 ReportMessage(m_sFailure, MsgBoxStyle::CriticalOkCancel, LoadTexts::ErrorTitle);
@@ -92,9 +92,9 @@ void TCVelmar::Run(const QString& sPath, const QString& sServer, const QString& 
 TCVelmar::Pass TCVelmar::RunSourceStep(const QString& sPath) {
     m_results.clear();  // a retried pass starts over
     if (g_sSourceMode == kListFileMode) return LoadListFile(sPath);
-    const Disk::Kind source = Disk::KindOf(sPath);
-    if (source == Disk::Kind::File) return LoadSingleScript(sPath);
-    if (source == Disk::Kind::Folder) return LoadFolder(sPath);
+    const DiskInterface::Kind source = m_disk.KindOf(sPath);
+    if (source == DiskInterface::Kind::File) return LoadSingleScript(sPath);
+    if (source == DiskInterface::Kind::Folder) return LoadFolder(sPath);
     const QString message = LoadTexts::NotFound(sPath);
     if (ReportMessage(message, MsgBoxStyle::CriticalRetryCancel, LoadTexts::ErrorTitle) ==
         MsgBoxAnswer::Retry)
@@ -132,7 +132,7 @@ qint64 TCVelmar::ElapsedMs() {
 
 void TCVelmar::WriteResultLine(const QString& text) {
     if (!m_oCurForm || !m_sLogFile.isEmpty()) {
-        LoadLog::Append(m_sLogFile, LoadLog::ResultLine(m_clock.Now(), text));
+        LoadLog::Append(m_disk, m_sLogFile, LoadLog::ResultLine(m_clock.Now(), text));
         return;
     }
     m_oCurForm->AddItem(text);
@@ -141,6 +141,6 @@ void TCVelmar::WriteResultLine(const QString& text) {
 
 qint32 TCVelmar::ReportMessage(const QString& text, qint32 style, const QString& title) {
     if (m_sLogFile.isEmpty()) return m_messageBox.Show(text, style, title);
-    LoadLog::Append(m_sLogFile, LoadLog::FramedBlock(text));
+    LoadLog::Append(m_disk, m_sLogFile, LoadLog::FramedBlock(text));
     return MsgBoxAnswer::Ok;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "Clock.h"
+#include "DiskInterface.h"
 #include "IConnection.h"
 #include "IMessageBox.h"
 #include "IProgressReceiver.h"
@@ -51,7 +52,8 @@ struct LoadOutcome {
 // The loading engine: one object per load.
 class TCVelmar {
 public:
-    TCVelmar(std::unique_ptr<IConnection> connection, IMessageBox& messageBox, const IClock& clock);
+    TCVelmar(std::unique_ptr<IConnection> connection, IMessageBox& messageBox, const IClock& clock,
+             DiskInterface& disk);
 
     // 0 stops the load at the first rejected script; any other value carries on.
     qint32 m_lError = 0;
@@ -119,6 +121,7 @@ private:
     std::unique_ptr<IConnection> m_oConnection;
     IMessageBox& m_messageBox;
     const IClock& m_clock;
+    DiskInterface& m_disk;
 
     qint32 m_lNbProcs = 0;
     qint32 m_lNbLoaded = 0;

@@ -2,8 +2,6 @@
 
 #include <QStringDecoder>
 
-#include "Disk.h"
-
 namespace {
 
 // Windows-1252 is Latin-1 but for 0x80 to 0x9F; its five unassigned codes stay as they are.
@@ -71,8 +69,6 @@ QString DecodeText(QByteArrayView bytes) {
     const EncodedText text = DetectEncoding(bytes);
     return Decode(text.encoding, text.body);
 }
-
-QString ReadTextFile(const QString& sPath) { return DecodeText(Disk::ReadFile(sPath)); }
 
 QStringList SplitLines(const QString& text) {
     QStringList lines = text.split(u'\n');

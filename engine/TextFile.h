@@ -30,9 +30,6 @@ QString FirstLine(const EncodedText& text);
 // DetectEncoding, then Decode.
 QString DecodeText(QByteArrayView bytes);
 
-// Reads a whole file in one read and decodes it; raises as Disk::ReadFile does.
-QString ReadTextFile(const QString& sPath);
-
 // The lines of a list file: each ends at LF, with a CR before the LF removed; a last line
 // without a line end counts; an empty text is one empty line.
 QStringList SplitLines(const QString& text);

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config python3 python3-junitparser file clang clang-format
+  build-essential cmake ninja-build pkg-config python3 python3-junitparser file clang clang-format clang-tidy
   unixodbc unixodbc-dev odbcinst tdsodbc
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev

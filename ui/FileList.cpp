@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QSignalBlocker>
 
-#include "Disk.h"
+#include "RealDisk.h"
 #include "VelmarError.h"
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
@@ -42,7 +42,7 @@ void FileList::Fill() {
 
     QStringList names;
     try {
-        names = Disk::FilesIn(m_folder, m_suffix);
+        names = RealDisk().FilesIn(m_folder, m_suffix);
     } catch (const VelmarError&) {
         return;  // a folder that cannot be read shows no files
     }

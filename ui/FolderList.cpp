@@ -13,7 +13,7 @@ constexpr int kIndentSpaces = 3;
 
 QListWidgetItem* FolderItem(const QIcon& icon, const QString& name, const QString& path,
                             int depth) {
-    auto* item = new QListWidgetItem(icon, QString(depth * kIndentSpaces, u' ') + name);
+    auto* item = new QListWidgetItem(icon, QString(qsizetype{depth} * kIndentSpaces, u' ') + name);
     item->setData(Qt::UserRole, path);
     item->setToolTip(path);
     return item;

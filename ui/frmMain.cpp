@@ -17,6 +17,7 @@
 #include "DropLineEdit.h"
 #include "FormLayout.h"
 #include "QueuedReceiver.h"
+#include "RealDisk.h"
 #include "SourceMode.h"
 #include "TCVelmar.h"
 #include "VelmarIcon.h"
@@ -212,7 +213,8 @@ void frmMain::RunEngine(const QString& sPath, qint32 lError, bool bTransactionPe
     const auto load = [&receiver, &stop, &services = m_services, sPath, lError,
                        bTransactionPerScript, sServer = m_sServer, sDatabase = m_sDatabase,
                        sUser = m_sUser, sPassword = m_sPassword, sLoginNT = m_sLoginNT] {
-        TCVelmar engine(services.newConnection(), receiver, services.clock);
+        RealDisk disk;
+        TCVelmar engine(services.newConnection(), receiver, services.clock, disk);
         engine.m_oCurForm = &receiver;
         engine.m_oStop = &stop;
         engine.m_lError = lError;

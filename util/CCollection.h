@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "FoldCase.h"
+#include "UtilTexts.h"
 #include "VelmarError.h"
 
 // An ordered collection, positions 1..Count, whose elements may carry a unique key.
@@ -27,9 +28,8 @@ public:
         if (Key) {
             folded = FoldCase(*Key);
             if (m_index.contains(*folded))
-                throw VelmarError(VelmarError::DuplicateKey,
-                                  QStringLiteral("Cette clé est déjà associée à un élément de "
-                                                 "cette collection"));
+                throw VelmarError(ErrorKind::Argument, VelmarError::DuplicateKey,
+                                  UtilTexts::DuplicateKey);
         }
         qsizetype at = m_colItems.size();
         if (Before)
@@ -117,8 +117,8 @@ private:
     qsizetype Require(const Ref& ref) const {
         const auto at = Find(ref);
         if (!at)
-            throw VelmarError(VelmarError::InvalidArgument,
-                              QStringLiteral("Argument ou appel de procédure incorrect"));
+            throw VelmarError(ErrorKind::Argument, VelmarError::InvalidArgument,
+                              UtilTexts::InvalidArgument);
         return *at;
     }
 

@@ -86,16 +86,16 @@ class VelmarTestCase(unittest.TestCase):
         with open(self.path(name), "wb") as f:
             f.write(content if isinstance(content, bytes) else content.encode("utf-8"))
 
-    def run_raw(self, *args, display=None, stderr=subprocess.PIPE, uid=None, during=None,
-                env=None, binary=None):
-        """Runs the binary (or `binary`) as `uid` with `env` added, calling `during()` meanwhile;
-        answers its exit status and stderr."""
+    def run_raw(self, *args, display=None, stderr=subprocess.PIPE, during=None, env=None,
+                binary=None):
+        """Runs the binary (or `binary`) with `env` added, calling `during()` meanwhile; answers
+        its exit status and stderr."""
         env = {**{k: v for k, v in os.environ.items() if k not in (
             "TDSPORT", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VELMAR_PASSWORD")},
             **(env or {}), **({"DISPLAY": display} if display else {})}
         start = datetime.datetime.now().replace(microsecond=0)
         process = self.process = subprocess.Popen(
-            [binary or os.environ["VELMAR_BIN"], *args], cwd=self.dir, env=env, user=uid,
+            [binary or os.environ["VELMAR_BIN"], *args], cwd=self.dir, env=env,
             stdout=subprocess.DEVNULL, stderr=stderr, encoding="utf-8", errors="replace")
         if during:
             during()

@@ -1,5 +1,6 @@
 """The fault matrix: each row sets up one fault, runs one unattended load against the TDS test
-server, and checks the exit status, the log's entries and the batches the server received."""
+server, and checks the exit status, the log's entries and the batches the server received. The
+file rows prove the real file layer; the engine's own tables hold the file faults it meets."""
 import collections
 import os
 import re
@@ -14,8 +15,6 @@ EOF_ = "[FreeTDS][SQL Server]Unexpected EOF from the server"
 LOST = "[FreeTDS][SQL Server]Communication link failure"
 NUL = "Le lot contient un caractère nul (code 0) : le pilote ODBC n'en enverrait que le début."
 HEADER, LOGIN_FAILED = "<header>", "<login failure>"
-# Root passes every permission check: the rows about permissions run the binary as nobody.
-NOBODY = 65534 if os.geteuid() == 0 else None
 
 Row = collections.namedtuple(
     "Row", "name files args status log batches server prepare during ordered stderr",
@@ -79,21 +78,13 @@ CONNECTION_ROWS = [
 FILE_ROWS = [
     Row("missing folder", ONE, {"source": "nothere"}, 3,
         [HEADER, not_found("nothere"), summary(0, 0, 0)], [QI]),
-    Row("missing list file", ONE, {"source": "none.txt", "mode": "-F"}, 3,
-        [HEADER, "Le fichier ou répertoire 'none.txt' n'est pas accessible."], [QI]),
     Row("report's folder missing", ONE, {"report": "no/report.xml"}, 3,
         [HEADER, ("a.sql", OK), summary(1, 1, 0)], [QI, "select 1\r\n"],
         stderr="le rapport 'no/report.xml' n'a pas pu être écrit : "),
-    Row("log folder made, one level deep", ONE, {"log": "new/run.log"}, 0,
-        [HEADER, ("a.sql", OK), summary(1, 1, 0)], [QI, "select 1\r\n"]),
-    Row("log folder's parent missing", ONE, {"log": "no/such/run.log"}, 3, None, [QI]),
     Row("log on a full disk", ONE, {"log": "/dev/full"}, 3, None, [QI]),
     Row("log removed mid-run", {**ONE, "src/b.sql": "waitfor delay '00:00:01'\r\n"}, {}, 0,
         [("b.sql", OK), summary(2, 2, 0)], [QI, "select 1\r\n", "waitfor delay '00:00:01'\r\n"],
         during=remove_log_once_a_is_written),
-    Row("unreadable script", {**ONE, "src/b.sql": "select 2\r\n"}, {"uid": NOBODY}, 1,
-        [HEADER, ("a.sql", "Permission denied"), ("b.sql", OK), summary(2, 1, 1)],
-        [QI, "select 2\r\n"], prepare=lambda t: os.chmod(t.path("src/a.sql"), 0)),
     Row("NUL bytes", {"src/n.sql": b"sel\0ect 1\r\n"}, {}, 1,
         [HEADER, ("n.sql", NUL), summary(1, 0, 1)], [QI]),
     Row("folder named x.sql, links", {**ONE, "src/x.sql/c.sql": "select 3\r\n"}, {}, 1,
@@ -121,12 +112,10 @@ class FaultMatrix(VelmarTestCase):
 
     def run_rows(self, rows):
         base = self.dir
-        os.chmod(base, 0o755)  # the report is written by its absolute path, as nobody too
         for index, row in enumerate(rows):
             with self.subTest(row.name):
                 self.dir = os.path.join(base, str(index))
                 os.makedirs(self.dir)
-                os.chmod(self.dir, 0o777)
                 self.start_server(*row.server)
                 for name, content in row.files.items():
                     self.write(name, content)

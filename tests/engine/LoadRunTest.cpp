@@ -1,4 +1,11 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
 #include "EngineHarness.h"
+#include "VirtualDisk.h"
 
 // The logged side of these runs is checked end to end.
 TEST_F(EngineTest, RefusedLoginIsOnlyTheConnectionFailure) {
@@ -54,7 +61,9 @@ TEST_F(EngineTest, RejectionPointsAtTheLineOfTheScriptFile) {
         const auto& location = outcome.scripts[0].location;
         EXPECT_EQ(location ? std::optional(location->line) : std::nullopt, c.line)
             << c.script.toStdString();
-        if (location) EXPECT_EQ(location->path, Path("s.sql"));
+        if (location) {
+            EXPECT_EQ(location->path, Path("s.sql"));
+        }
     }
 }
 
@@ -90,3 +99,108 @@ TEST_F(EngineTest, SqlcmdScriptsTakeTheRunsVariables) {
     EXPECT_EQ(at(1), Path("f/b.sql") + ":2");
     EXPECT_EQ(at(2), Path("f/i.inc") + ":2");
 }
+
+namespace {
+
+// Every call interrupted by a signal before it runs, and none reading or writing more than 3 bytes.
+SystemCalls InterruptedAndShort() {
+    const auto interrupted = [flip = std::make_shared<bool>(false)] {
+        *flip = !*flip;
+        if (*flip) errno = EINTR;
+        return *flip;
+    };
+    return {
+        [=](const char* path, int flags) { return interrupted() ? -1 : ::open(path, flags, 0666); },
+        [=](int fd, void* buffer, size_t size) {
+            return interrupted() ? -1 : ::read(fd, buffer, std::min<size_t>(size, 3));
+        },
+        [=](int fd, const void* buffer, size_t size) {
+            return interrupted() ? -1 : ::write(fd, buffer, std::min<size_t>(size, 3));
+        },
+    };
+}
+
+// A fault the disk or the server meets in a logged run of the folder src (a.sql, b.sql) or of
+// list.txt naming them, in continue mode, through the in-memory disk unless said otherwise.
+enum class Fault { Nothing, AtOpening, OnTheOpenFile, InterruptedAndShortCalls, Server53AtTheEnd };
+struct RunFaultCase {
+    const char* name;
+    const char* source;
+    const char* log;
+    Fault fault;
+    const char* path;     // where the fault is met, under the test's folder
+    int error;            // the system's error it raises
+    const char* results;  // the log's result lines, name=outcome, separated by '|'
+    const char* batches;  // separated by '|'
+    LoadOutcome::Step step;
+    const char* failure;  // what the outcome's failure text ends with; empty: there is none
+    friend void PrintTo(const RunFaultCase& c, std::ostream* out) { *out << c.name; }
+};
+
+#define BOTH "a.sql=Réussi|b.sql=Réussi", "select 1|select 2"
+using enum Fault;
+using enum LoadOutcome::Step;
+const RunFaultCase kRunFaults[] = {
+    // A server error is told by its kind, whatever its number.
+    {"ServerErrorNumbered53IsNoMissingSource", "src", "load.log", Server53AtTheEnd, "", 0, BOTH,
+     Load, "gone"},
+    {"InterruptedAndShortCallsLoseNothing", "src", "load.log", InterruptedAndShortCalls, "", 0,
+     BOTH, None, ""},
+    {"FullDiskEndsTheRun", "src", "load.log", OnTheOpenFile, "load.log", ENOSPC, "", "", Load,
+     "ne peut pas être écrit : No space left on device"},
+    {"ScriptGoneSinceListingIsRejected", "src", "load.log", AtOpening, "src/b.sql", ENOENT,
+     "a.sql=Réussi|b.sql=No such file or directory", "select 1", None, ""},
+    {"ScriptReadFailingHalfWayIsRejected", "src", "load.log", OnTheOpenFile, "src/a.sql", EIO,
+     "a.sql=Input/output error|b.sql=Réussi", "select 2", None, ""},
+    {"UnreadableScriptIsRejected", "src", "load.log", AtOpening, "src/a.sql", EACCES,
+     "a.sql=Permission denied|b.sql=Réussi", "select 2", None, ""},
+    {"ListReadFailingHalfWayEndsTheRun", "list.txt", "load.log", OnTheOpenFile, "list.txt", EIO, "",
+     "", Load, "Input/output error"},
+    {"MissingListIsNotAccessible", "none.txt", "load.log", Nothing, "", 0, "", "", Source,
+     "none.txt' n'est pas accessible."},
+    {"LogFolderIsMadeOneLevelDeep", "list.txt", "new/load.log", Nothing, "", 0, BOTH, None, ""},
+    {"LogFolderWithoutParentEndsTheRun", "src", "no/such/load.log", Nothing, "", 0, "", "", Load,
+     "ne peut pas être créé : son parent n'existe pas"},
+};
+#undef BOTH
+
+QStringList Split(const char* text) { return QString(text).split(u'|', Qt::SkipEmptyParts); }
+
+class RunFault : public EngineTest, public testing::WithParamInterface<RunFaultCase> {};
+
+}  // namespace
+
+TEST_P(RunFault, IsToldAsItsKindSays) {
+    const RunFaultCase& c = GetParam();
+    VirtualDisk vfs;
+    const QString list = Path("src/a.sql") + u'\n' + Path("src/b.sql") + u'\n';
+    for (const auto& [name, bytes] : {std::pair{"src/a.sql", QByteArray("select 1")},
+                                      {"src/b.sql", QByteArray("select 2")},
+                                      {"list.txt", list.toUtf8()}})
+        vfs.Write(Write(name, bytes), bytes);
+    RealDisk interrupting(InterruptedAndShort());
+    disk = c.fault == Fault::InterruptedAndShortCalls ? static_cast<DiskInterface*>(&interrupting)
+                                                      : &vfs;
+    if (c.fault == Fault::AtOpening) vfs.openFaults[Path(c.path)] = c.error;
+    if (c.fault == Fault::OnTheOpenFile) vfs.ioFaults[Path(c.path)] = c.error;
+    if (c.fault == Fault::Server53AtTheEnd) db.failures = {{"disconnect", "gone"}};
+    db.failureNumber = 53;
+    if (QString(c.source).endsWith(u".txt")) g_sSourceMode = kListFileMode;
+    logFile = Path(c.log);
+
+    const LoadOutcome outcome = RunLogged(Path(c.source));
+    QString log;
+    try {
+        log = QString::fromUtf8(disk->ReadFile(logFile));
+    } catch (const VelmarError&) {
+    }
+    EXPECT_EQ(ResultLinesOf(log), Split(c.results).replaceInStrings(u"="_qs, u"\t"_qs));
+    EXPECT_EQ(db.batches, Split(c.batches));
+    EXPECT_EQ(outcome.failedStep, c.step);
+    EXPECT_TRUE(*c.failure ? outcome.failure.endsWith(QString(c.failure))
+                           : outcome.failure.isEmpty())
+        << outcome.failure.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RunFault, testing::ValuesIn(kRunFaults),
+                         [](const auto& info) { return std::string(info.param.name); });

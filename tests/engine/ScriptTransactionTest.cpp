@@ -46,7 +46,7 @@ class TransactionPerScript : public EngineTest,
 TEST_P(TransactionPerScript, OutcomeAndBatches) {
     const TransactionCase& c = GetParam();
     db.failures = {{c.failing, c.failing + u"!"_s}};
-    TCVelmar engine(std::make_unique<FakeConnection>(db), boxes, clock);
+    TCVelmar engine(std::make_unique<FakeConnection>(db), boxes, clock, *disk);
     engine.m_sLogFile = Path("load.log");
     engine.m_bTransactionPerScript = true;
     StopRequest stop;

@@ -118,9 +118,11 @@ ScriptVariables Variables(const char* text) {
 SqlcmdScript Read(const Files& files, const ScriptVariables& variables) {
     const auto read = [&](const QString& path) {
         QString text = files.value(path.sliced(kRoot.size()), u"<missing>"_s);
-        if (text == u"<missing>") throw VelmarError(VelmarError::FileNotFound, u"absent"_s);
+        if (text == u"<missing>")
+            throw VelmarError(ErrorKind::Source, VelmarError::FileNotFound, u"absent"_s);
         if (text == u"<unreadable>")
-            throw VelmarError(VelmarError::PermissionDenied, u"Permission denied"_s);
+            throw VelmarError(ErrorKind::Source, VelmarError::PermissionDenied,
+                              u"Permission denied"_s);
         return text;
     };
     return {kRoot + u"s.sql"_s, files[u"s.sql"_s], variables, read};

@@ -20,6 +20,13 @@ namespace {
 
 using Entries = QList<QPair<QString, QString>>;
 
+QString Trim(const QString& text, bool right) {
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first] == u' ') ++first;
+    while (right && last > first && text[last - 1] == u' ') --last;
+    return text.mid(first, last - first);
+}
+
 // Adds a value under its key when the key is new; a -v value name=value goes to variables
 // instead, under its name's case folding. False for a -v value without a name.
 bool ReferenceAdd(const QString& key, const QString& value, Entries& result, Entries& variables) {
@@ -49,14 +56,8 @@ std::optional<Entries> ReferenceParse(const QString& args, QString& mode, TextSp
     static const QStringList options = u"-E -U -P -B -S -D -F -L -R -A -T -V"_s.split(u' ');
     static const QStringList keys =
         u"error user pass base serv path path log report transaction delai var"_s.split(u' ');
-    const auto trim = [](const QString& text, bool right) {
-        qsizetype first = 0, last = text.size();
-        while (first < last && text[first] == u' ') ++first;
-        while (right && last > first && text[last - 1] == u' ') --last;
-        return text.mid(first, last - first);
-    };
     Entries result;
-    QString remainder = trim(args, false);
+    QString remainder = Trim(args, false);
     for (qsizetype position = 1; position > 0;) {
         position = remainder.indexOf(u' ') + 1;
         if (position == 0) return std::nullopt;
@@ -68,7 +69,7 @@ std::optional<Entries> ReferenceParse(const QString& args, QString& mode, TextSp
             return std::nullopt;
         if (token == u"-D") mode = u"SelectRep"_s;
         if (token == u"-F") mode = u"FichierSQL"_s;
-        remainder = trim(remainder.mid(position), true);
+        remainder = Trim(remainder.mid(position), true);
         position = remainder.indexOf(u' ') + 1;
         if (position == 0 && remainder.isEmpty()) return std::nullopt;
         const QString value = position > 0 ? remainder.left(position - 1) : remainder;
@@ -77,7 +78,7 @@ std::optional<Entries> ReferenceParse(const QString& args, QString& mode, TextSp
             password = {args.lastIndexOf(QRegularExpression(u"[^ ]"_s)) + 1 - remainder.size(),
                         value.size()};
         if (!ReferenceAdd(keys[option], value, result, variables)) return std::nullopt;
-        if (position > 0) remainder = trim(remainder.mid(position), true);
+        if (position > 0) remainder = Trim(remainder.mid(position), true);
     }
     return result;
 }
@@ -178,7 +179,9 @@ QString CheckCommandDetection(QByteArrayView bytes) {
     if (MayHoldCommand(encoded.body) != MayHoldCommand(text)) return u"bytes looked at otherwise"_s;
     if (MayHoldCommand(text)) return {};
     try {
-        const auto noFile = [](const QString&) -> QString { throw VelmarError(0, {}); };
+        const auto noFile = [](const QString&) -> QString {
+            throw VelmarError(ErrorKind::Source, 0, {});
+        };
         if (!SqlcmdScript(u"s.sql"_s, text, {}, noFile).InSqlcmdMode()) return {};
     } catch (const VelmarError&) {
     }

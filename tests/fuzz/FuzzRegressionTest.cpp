@@ -24,7 +24,7 @@ TEST(FuzzRegression, SavedAndRandomInputsAgreeWithTheReferences) {
             EXPECT_EQ(check(input.readAll()).toStdString(), "") << input.fileName().toStdString();
         }
         for (int i = 0; i < 20000; ++i) {
-            QByteArray bytes(random() % 48, Qt::Uninitialized);
+            QByteArray bytes(static_cast<qsizetype>(random() % 48), Qt::Uninitialized);
             for (char& byte : bytes) byte = static_cast<char>(random());
             ASSERT_EQ(check(bytes).toStdString(), "") << name << ' ' << bytes.toHex().toStdString();
         }

@@ -18,9 +18,11 @@
 struct FakeDatabase {
     bool refuseLogin = false;
     // A batch containing a key fails with the value as its description; the key "@@trancount"
-    // makes the check after a script fail, the key "restore" putting back what "use" moved.
+    // makes the check after a script fail, the key "restore" putting back what "use" moved, the key
+    // "disconnect" the closing of the connection.
     QMap<QString, QString> failures;
     std::optional<qint32> failureLine;  // of the batch, as the server would give it
+    qint32 failureNumber = 50000;       // the server's native number for them
     QStringList batches;
     int transactions = 0;  // "begin tran" opens one, "commit" closes one, "rollback" all
     bool moved = false;    // set by "use", cleared by the check after the script
@@ -40,7 +42,7 @@ public:
         return !m_db.refuseLogin;
     }
     QString OpenFailure() const override { return QStringLiteral("Login failed"); }
-    void CloseConnection() override {}
+    void CloseConnection() override { Fail(u"disconnect"); }
     void ExecuteQuery(QStringView sSQL) override {
         m_db.batches << sSQL.toString();
         if (sSQL.contains(u"halt")) StopAsASignal();
@@ -48,7 +50,8 @@ public:
             m_db.whileWaiting();
             m_cancel.tryAcquire(1, 10000);  // bounded, should the stop never come
         }
-        if (m_bCancelled.exchange(false)) throw VelmarError(0, QStringLiteral("cancelled"));
+        if (m_bCancelled.exchange(false))
+            throw VelmarError(ErrorKind::Server, 0, QStringLiteral("cancelled"));
         Fail(sSQL);
         if (sSQL.contains(u"done")) StopAsASignal();
         m_bCancelled = false;  // too late for this batch
@@ -85,7 +88,9 @@ private:
     }
     void Fail(QStringView sSQL) const {
         for (auto it = m_db.failures.cbegin(); it != m_db.failures.cend(); ++it)
-            if (sSQL.contains(it.key())) throw VelmarError(50000, it.value(), m_db.failureLine);
+            if (sSQL.contains(it.key()))
+                throw VelmarError(ErrorKind::Server, m_db.failureNumber, it.value(),
+                                  QStringLiteral("42000"), m_db.failureLine);
     }
     FakeDatabase& m_db;
     std::atomic<bool> m_bCancelled = false;

@@ -8,6 +8,7 @@
 
 #include "EngineFakes.h"
 #include "QStringPrinter.h"
+#include "RealDisk.h"
 #include "SourceMode.h"
 #include "TCVelmar.h"
 
@@ -33,10 +34,15 @@ protected:
     RecordingReceiver receiver;
     QTemporaryDir dir;
     ScriptVariables variables;  // the run's -v
+    RealDisk realDisk;
+    // The engine's disk: the real one, under `dir`, unless the test gives another.
+    DiskInterface* disk = &realDisk;
+    QString logFile;
 
     void SetUp() override {
         g_sSourceMode.clear();
         QDir::setCurrent(dir.path());
+        logFile = Path(QStringLiteral("load.log"));
     }
 
     // Writes `bytes` to `name`, creating its folder; answers its path.
@@ -55,7 +61,7 @@ protected:
 
     // An unattended run (log file, no window), or a window run (no log, `receiver` as window).
     LoadOutcome Run(const QString& path, qint32 error, bool windowed) {
-        TCVelmar engine(std::make_unique<FakeConnection>(db), boxes, clock);
+        TCVelmar engine(std::make_unique<FakeConnection>(db), boxes, clock, *disk);
         StopRequest stop;
         db.stop = engine.m_oStop = &stop;
         engine.m_lError = error;
@@ -64,7 +70,7 @@ protected:
         if (windowed)
             engine.m_oCurForm = &receiver;
         else
-            engine.m_sLogFile = Path(QStringLiteral("load.log"));
+            engine.m_sLogFile = logFile;
         return engine.LoadStoredProcs(path, "srv", "Sales", "sa", "secret", QString());
     }
     LoadOutcome RunLogged(const QString& path, qint32 error = 1) { return Run(path, error, false); }
@@ -73,9 +79,10 @@ protected:
     }
 
     // The log's result lines, timestamps left out.
-    QStringList ResultLines() const {
+    QStringList ResultLines() const { return ResultLinesOf(ReadLog()); }
+    static QStringList ResultLinesOf(const QString& log) {
         static const QString stamp = QStringLiteral("04/03/2026 05:06:07 - ");
-        QStringList lines = ReadLog().split(QStringLiteral("\r\n")).filter(stamp);
+        QStringList lines = log.split(QStringLiteral("\r\n")).filter(stamp);
         return lines.replaceInStrings(stamp, QString());
     }
 };

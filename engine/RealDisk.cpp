@@ -1,4 +1,4 @@
-#include "Disk.h"
+#include "RealDisk.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,12 +14,7 @@
 #include "SortedEntries.h"
 #include "VelmarError.h"
 
-namespace Disk {
 namespace {
-
-[[noreturn]] void Fail(qint32 number, int error) {
-    throw VelmarError(number, qt_error_string(error));
-}
 
 // Runs a system call again for as long as a signal interrupts it.
 template <class Call>
@@ -33,14 +28,10 @@ auto Retrying(Call call) {
 // Sole owner of an open file descriptor; closes it on destruction.
 class Descriptor {
 public:
-    Descriptor(const QString& path, int flags) {
+    Descriptor(const SystemCalls& calls, const QString& path, int flags) {
         const QByteArray name = QFile::encodeName(path);
-        m_fd = Retrying([&] { return ::open(name.constData(), flags | O_CLOEXEC, 0666); });
-        if (m_fd < 0)
-            Fail(errno == ENOENT    ? VelmarError::FileNotFound
-                 : errno == ENOTDIR ? VelmarError::PathNotFound
-                                    : VelmarError::PermissionDenied,
-                 errno);
+        m_fd = Retrying([&] { return calls.open(name.constData(), flags | O_CLOEXEC); });
+        if (m_fd < 0) RaiseDiskError(OpenFailureNumber(errno), errno);
     }
     ~Descriptor() {
         if (m_fd >= 0) ::close(m_fd);
@@ -52,7 +43,8 @@ public:
 
     // Closes now: a write may report its failure only here.
     void Close() {
-        if (::close(std::exchange(m_fd, -1)) != 0) Fail(VelmarError::PathFileAccess, errno);
+        if (::close(std::exchange(m_fd, -1)) != 0)
+            RaiseDiskError(VelmarError::PathFileAccess, errno);
     }
 
 private:
@@ -61,7 +53,7 @@ private:
 
 // A large buffer faults in far fewer pages when the kernel may back it with huge pages.
 void PreferHugePages(QByteArray& bytes) {
-    constexpr quintptr kHugePage = 2 * 1024 * 1024;
+    constexpr quintptr kHugePage = quintptr{2} * 1024 * 1024;
     const auto begin =
         (reinterpret_cast<quintptr>(bytes.data()) + kHugePage - 1) & ~(kHugePage - 1);
     const auto end = (reinterpret_cast<quintptr>(bytes.data()) + bytes.size()) & ~(kHugePage - 1);
@@ -70,7 +62,7 @@ void PreferHugePages(QByteArray& bytes) {
 
 // Reads up to `size` bytes; a file whose length is not known (0, as /proc reports) is read to
 // its end.
-QByteArray ReadAll(int fd, qsizetype size) {
+QByteArray ReadAll(const SystemCalls& calls, int fd, qsizetype size) {
     const bool lengthKnown = size > 0;
     QByteArray bytes(lengthKnown ? size : 4096, Qt::Uninitialized);
     PreferHugePages(bytes);
@@ -78,8 +70,8 @@ QByteArray ReadAll(int fd, qsizetype size) {
     for (;;) {
         if (!lengthKnown && done == bytes.size()) bytes.resize(2 * bytes.size());
         const ssize_t n =
-            Retrying([&] { return ::read(fd, bytes.data() + done, bytes.size() - done); });
-        if (n < 0) Fail(VelmarError::PathFileAccess, errno);
+            Retrying([&] { return calls.read(fd, bytes.data() + done, bytes.size() - done); });
+        if (n < 0) RaiseDiskError(VelmarError::PathFileAccess, errno);
         done += n;
         if (n == 0 || (lengthKnown && done == size)) break;
     }
@@ -99,44 +91,49 @@ bool IsListedFile(int folder, const dirent& entry) {
 
 }  // namespace
 
-Kind KindOf(const QString& path) {
+RealDisk::RealDisk()
+    : m_calls{[](const char* path, int flags) { return ::open(path, flags, 0666); }, ::read,
+              ::write} {}
+
+DiskInterface::Kind RealDisk::KindOf(const QString& path) const {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) return Kind::Missing;
     if (S_ISREG(status.st_mode)) return Kind::File;
     return S_ISDIR(status.st_mode) ? Kind::Folder : Kind::Other;
 }
 
-QByteArray ReadFile(const QString& path) {
-    const Descriptor file(path, O_RDONLY);
+QByteArray RealDisk::ReadFile(const QString& path) const {
+    const Descriptor file(m_calls, path, O_RDONLY);
     struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) Fail(VelmarError::PathFileAccess, errno);
-    if (S_ISDIR(status.st_mode)) Fail(VelmarError::PermissionDenied, EISDIR);
-    return ReadAll(file.Get(), status.st_size);
+    if (::fstat(file.Get(), &status) != 0) RaiseDiskError(VelmarError::PathFileAccess, errno);
+    if (S_ISDIR(status.st_mode)) RaiseDiskError(VelmarError::PermissionDenied, EISDIR);
+    return ReadAll(m_calls, file.Get(), status.st_size);
 }
 
-void AppendToFile(const QString& path, QByteArrayView bytes) {
-    Descriptor file(path, O_WRONLY | O_APPEND | O_CREAT);
+void RealDisk::AppendToFile(const QString& path, QByteArrayView bytes) {
+    Descriptor file(m_calls, path, O_WRONLY | O_APPEND | O_CREAT);
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n =
-            Retrying([&] { return ::write(file.Get(), bytes.data() + done, bytes.size() - done); });
-        if (n <= 0) Fail(VelmarError::PathFileAccess, n < 0 ? errno : EIO);
+        const ssize_t n = Retrying(
+            [&] { return m_calls.write(file.Get(), bytes.data() + done, bytes.size() - done); });
+        if (n <= 0) RaiseDiskError(VelmarError::PathFileAccess, n < 0 ? errno : EIO);
         done += n;
     }
     file.Close();
 }
 
-void CreateFolder(const QString& path) {
+void RealDisk::CreateFolder(const QString& path) {
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
-        Fail(VelmarError::PermissionDenied, errno);
+        RaiseDiskError(VelmarError::PermissionDenied, errno);
 }
 
 // From the directory entries and their types: QDir's name filters and file infos do several
 // times the work for each file.
-QStringList FilesIn(const QString& folder, QStringView suffix) {
+QStringList RealDisk::FilesIn(const QString& folder, QStringView suffix) const {
     const QByteArray path = QFile::encodeName(folder);
-    if (::access(path.constData(), R_OK | X_OK) != 0) Fail(VelmarError::PermissionDenied, errno);
+    if (::access(path.constData(), R_OK | X_OK) != 0)
+        RaiseDiskError(VelmarError::PermissionDenied, errno);
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.constData()), ::closedir);
-    if (!dir) Fail(VelmarError::PermissionDenied, errno);
+    if (!dir) RaiseDiskError(VelmarError::PermissionDenied, errno);
     QStringList names;
     for (;;) {
         errno = 0;
@@ -146,9 +143,7 @@ QStringList FilesIn(const QString& folder, QStringView suffix) {
         if (name.startsWith(u'.') || !name.endsWith(suffix, Qt::CaseInsensitive)) continue;
         if (IsListedFile(::dirfd(dir.get()), *entry)) names << name;
     }
-    if (errno != 0) Fail(VelmarError::PermissionDenied, errno);
+    if (errno != 0) RaiseDiskError(VelmarError::PermissionDenied, errno);
     SortByName(names);
     return names;
 }
-
-}  // namespace Disk
