@@ -47,7 +47,7 @@ TEST_F(EngineTest, RejectionPointsAtTheLineOfTheScriptFile) {
         {"a\r\nGO\r\nb\r\nbad\r\nGO\r\nc", 3, 4},
         {"a\nb\nGO -- x\n\nbad", 3, 5},
         {QByteArray("\xFF\xFE", 2) +
-             QByteArray(reinterpret_cast<const char*>(u"a\nb\nc\nGO\nbad"), 2 * 12),
+             QByteArray(reinterpret_cast<const char*>(u"a\nb\nc\nGO\nbad"), qsizetype{2} * 12),
          2, 5},
         {"a\nGO\n\n  bad\n", std::nullopt, 4},
         {"begin tran", 1, std::nullopt},
