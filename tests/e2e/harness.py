@@ -69,6 +69,12 @@ class VelmarTestCase(unittest.TestCase):
             self._server.stdout.close()
         self._server = None
 
+    def wait_until(self, condition):
+        deadline = time.monotonic() + 20
+        while not condition():
+            self.assertLess(time.monotonic(), deadline)
+            time.sleep(0.01)
+
     def journal(self, event):
         with open(self.journal_file, encoding="utf-8") as f:
             return [e for e in map(json.loads, f) if e["event"] == event]

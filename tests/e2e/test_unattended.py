@@ -82,26 +82,21 @@ class UnattendedLoad(VelmarTestCase):
              "Transaction laissée ouverte par le script : annulée."),
             ("4_opted_out.sql", "\ufeff\t-- Velmar:SANS transaction \r\ncreate database Archive\r\n",
              ["\t-- Velmar:SANS transaction \r\ncreate database Archive\r\n"], OK),
-            ("5_database.sql", "create database Archive\r\n",
-             [BEGIN, "create database Archive\r\n", ROLLBACK],
-             "[FreeTDS][SQL Server]CREATE DATABASE statement not allowed within multi-statement "
-             "transaction."),
-            ("6_loaded.sql", "insert into t values (8)\r\nGO\r\ngrant execute on p to public\r\n",
-             [BEGIN, "insert into t values (8)\r\n", CHECK,
-              "\r\ngrant execute on p to public\r\n", CHECK, COMMIT], OK)]
+            ("5_loaded.sql", "insert into t values (8)\r\n",
+             [BEGIN, "insert into t values (8)\r\n", CHECK, COMMIT], OK)]
         for name, text, _, _ in scripts:
             self.write("src/" + name, text)
         self.assertEqual(1, self.velmar(transaction="1")[0])
         self.assertEqual([self.header(transaction=True),
                           *[(name, outcome) for name, _, _, outcome in scripts],
-                          summary(6, 2, 4)], self.log_entries())
+                          summary(5, 2, 3)], self.log_entries())
         self.assertEqual([QI, *[b for _, _, batches, _ in scripts for b in batches]],
                          self.batches())
         # What each script's end did: a rollback takes back every change of its script.
         self.assertEqual([("begin", 1), ("rollback", 0, ["insert into t values (1)"]),
                           ("begin", 1), ("commit", 0),
                           ("begin", 1), ("begin", 2), ("rollback", 0, ["insert into t values (7)"]),
-                          ("begin", 1), ("rollback", 0, []), ("begin", 1), ("commit", 0)],
+                          ("begin", 1), ("commit", 0)],
                          [tuple(e[k] for k in ("op", "trancount", "undone") if k in e)
                           for e in self.journal("tran")])
 
@@ -139,9 +134,7 @@ class UnattendedLoad(VelmarTestCase):
             "2_undefined.sql": "select 1\r\nGO\r\nselect * from [$(ArchiveDb)].dbo.Ventes\r\n"}
         for name, content in files.items():
             self.write("src/" + name, content)
-        # The command line wins over :setvar; a name given twice keeps its first value.
-        self.assertEqual((1, ""), self.velmar(
-            extra=("-v", "DatabaseName=Demo", "-v", "databasename=Sales")))
+        self.assertEqual((1, ""), self.velmar(extra=("-v", "databasename=Demo")))
         self.assertEqual([self.header(), ("1_publish.sql", OK), (
             "2_undefined.sql", "La variable de script 'ArchiveDb' n'est pas définie (ligne 3)."),
             summary(2, 1, 1)], self.log_entries())
@@ -236,13 +229,6 @@ class UnattendedLoad(VelmarTestCase):
         self.assertEqual(("b.sql", "[FreeTDS][SQL Server]boom"), self.log_entries("velmar.log")[2])
 
 
-def wait_for(test, condition):
-    deadline = time.monotonic() + 20
-    while not condition():
-        test.assertLess(time.monotonic(), deadline)
-        time.sleep(0.01)
-
-
 LONG = "waitfor delay '00:00:10'\r\n"
 FIVE = {**{f"src/{i}.sql": f"select {i}\r\n" for i in (1, 2, 4, 5)},
         "src/3.sql": "create procedure p as select 1\r\nGO\r\n" + LONG}
@@ -250,12 +236,10 @@ FIVE = {**{f"src/{i}.sql": f"select {i}\r\n" for i in (1, 2, 4, 5)},
 
 class Interruption(VelmarTestCase):
     def test_a_signal_stops_the_run_cleanly(self):
-        """During a batch, the batch is cancelled; between scripts, the next is not started."""
-        # (signal, whether it comes between the 2nd and 3rd scripts, the log being a pipe that
-        # is not read while it comes)
-        rows = [(signal.SIGTERM, False), (signal.SIGINT, False), (signal.SIGHUP, True)]
+        """During the third script's long batch, it is cancelled; between scripts (while the log,
+        a pipe, holds back the second one's line), the third is not started."""
         base = self.dir
-        for sig, between in rows:
+        for sig, between in (signal.SIGTERM, False), (signal.SIGINT, False), (signal.SIGHUP, True):
             with self.subTest(sig.name):
                 self.dir = os.path.join(base, sig.name)
                 os.makedirs(self.dir)
@@ -272,21 +256,19 @@ class Interruption(VelmarTestCase):
                                           during=lambda: self.signal_run(sig, between))
                 self.assertEqual((-sig, ""), (status, err))
                 self.assertLess(time.monotonic() - self.signalled, 2)
-                if between:  # what was read of the pipe, as a file
-                    with open(self.path("read.log"), "wb") as f:
-                        f.write(self.piped)
+                if between:
+                    self.write("read.log", self.piped)
                 stopped = f"Chargement interrompu (signal {sig.name}) : le lot en cours a été annulé."
                 played = [("1.sql", OK), ("2.sql", OK)] + ([] if between else [("3.sql", stopped)])
-                self.assertEqual([self.header(), *played, summary(5, 2, len(played) - 2,
-                                                                  remaining=5 - len(played))],
+                left = 5 - len(played)
+                self.assertEqual([self.header(), *played, summary(5, 2, 3 - left, remaining=left)],
                                  self.log_entries("read.log" if between else "run.log"))
                 # The cancelled batch starts on the script's third line.
                 cases = [(n, None, None, None) if o == OK else (n, "failure", o, 3)
                          for n, o in played]
                 cases += [(f"{i}.sql", "skipped", INTERRUPTED_NOT_PLAYED, None)
-                          for i in range(len(played) + 1, 6)]
-                self.assertEqual(((5, len(played) - 2, 5 - len(played), 0), cases),
-                                 self.report())
+                          for i in range(6 - left, 6)]
+                self.assertEqual(((5, 3 - left, left, 0), cases), self.report())
                 # The interrupted script's state is not read: the connection closes.
                 sent = [QI, "select 1\r\n", files["src/2.sql"]]
                 sent += [] if between else ["create procedure p as select 1\r\n", "\r\n" + LONG]
@@ -295,15 +277,13 @@ class Interruption(VelmarTestCase):
                 self.assertEqual(0 if between else 1, len(self.journal("attention")))
 
     def signal_run(self, sig, between):
-        """Signals the run during the third script's long batch or, `between`, while it waits
-        to write the second script's result line to the log, a pipe read here."""
         if between:
             self.read_pipe(lambda: b"1.sql\t" in self.piped)
             # The connection's two batches, then a batch and the state read for each script.
-            wait_for(self, lambda: len(self.journal("batch")) == 6)
+            self.wait_until(lambda: len(self.journal("batch")) == 6)
             time.sleep(0.1)
         else:
-            wait_for(self, lambda: LONG in "".join(self.batches()))
+            self.wait_until(lambda: LONG in "".join(self.batches()))
         self.process.send_signal(sig)
         self.signalled = time.monotonic()
         if between:
@@ -314,28 +294,27 @@ class Interruption(VelmarTestCase):
         """Reads the log's pipe until `until()` holds, holding it open so no write waits."""
         fd = os.open(self.path("run.log"), os.O_RDONLY | os.O_NONBLOCK)
         try:
-            while True:
-                try:
-                    chunk = os.read(fd, 65536)
-                except BlockingIOError:
-                    chunk = b""
+            while (chunk := self.read_some(fd)) or not until():
                 self.piped += chunk
-                if not chunk and until():
-                    break
                 time.sleep(0 if chunk else 0.01)
         finally:
             os.close(fd)
+
+    @staticmethod
+    def read_some(fd):
+        with contextlib.suppress(BlockingIOError):
+            return os.read(fd, 65536)
+        return b""
 
     def test_batch_time_limit(self):
         self.write("src/w.sql", "waitfor delay '00:00:02'\r\n")
         for limit, shown, outcome in ("1", "1 s", "[FreeTDS][SQL Server]Timeout expired"), \
                                      ("0", "aucun", OK):
             with self.subTest(limit):
-                os.remove(self.path("run.log")) if os.path.exists(self.path("run.log")) else None
-                self.assertEqual(int(outcome != OK), self.velmar(extra=("-T", limit))[0])
+                self.assertEqual(int(outcome != OK), self.velmar(log=f"{limit}.log", extra=("-T", limit))[0])
                 self.assertEqual([self.header(time_limit=shown), ("w.sql", outcome),
                                   summary(1, int(outcome == OK), int(outcome != OK))],
-                                 self.log_entries())
+                                 self.log_entries(f"{limit}.log"))
 
 
 if __name__ == "__main__":

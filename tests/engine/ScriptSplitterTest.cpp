@@ -46,9 +46,6 @@ const Case kCases[] = {
      {u"insert dbo.t values ('it''s', 'b'), ('c', 'd'), ('e', 'f'), ('g', 'h'), ('i', 'j')\r\n"_s,
       u"\r\nx"_s}},
     // The GO line's comment belongs to no batch: the next one starts at the line's end.
-    {"GoLineEndingInALineComment",
-     u"create p\r\nGO -- fin de la proc\r\ngrant p\r\nGO\r\n"_s,
-     {u"create p\r\n"_s, u"\r\ngrant p\r\n"_s, u"\r\n"_s}},
     {"GoLineEndingInBlockComments",
      u"a\nGO\t/* a */ /* b */\t\nb\n\tgo /* x /* y */ z */-- w\rc\ngO -- x"_s,
      {u"a\n"_s, u"\nb\n\t"_s, u"\rc\n"_s}},

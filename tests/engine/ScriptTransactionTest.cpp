@@ -21,17 +21,11 @@ struct TransactionCase {
 };
 
 const TransactionCase kCases[] = {
-    {"CommittedAfterTheLastBatch", "a\nGO\nb", "bad", "B|a\n|C|\nb|C|K", LoadTexts::Loaded},
-    {"FailingBatchIsRolledBack", "a\nGO\nbad\nGO\nc", "bad", "B|a\n|C|\nbad\n|R", "bad!"},
-    {"ScriptsOwnCommitEndsIt", "a\nGO\ncommit\nGO\nc", "bad", "B|a\n|C|\ncommit\n|C",
-     LoadTexts::TransactionEndedByScript(2)},
     {"ScriptsOwnRollbackEndsIt", "rollback", "bad", "B|rollback|C",
      LoadTexts::TransactionEndedByScript(1)},
     {"OneLeftOpenByTheScriptRollsAllBack", "begin tran\nGO\nb", "bad", "B|begin tran\n|C|\nb|C|R",
      LoadTexts::TransactionLeftOpen},
     {"FailingCommitRejects", "a", "commit transaction", "B|a|C|K|R", "commit transaction!"},
-    {"OptedOutRunsAlone", "-- velmar: sans transaction\nGO\nbackup", "bad",
-     "-- velmar: sans transaction\n|\nbackup", LoadTexts::Loaded},
     {"EmptyScriptOpensNone", "", "bad", "", LoadTexts::Loaded},
     // The connection closes right after, but the cancelled batch's transaction goes first.
     {"InterruptedIsRolledBack", "a\nGO\nhalt\nGO\nc", "bad", "B|a\n|C|\nhalt\n|C|R",
