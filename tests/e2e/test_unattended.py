@@ -307,14 +307,17 @@ class Interruption(VelmarTestCase):
         return b""
 
     def test_batch_time_limit(self):
+        """-T 1 ends a 2 s batch and the connection serves the next script; -T 0 lets it run."""
         self.write("src/w.sql", "waitfor delay '00:00:02'\r\n")
+        self.write("src/x.sql", "select 1\r\n")
         for limit, shown, outcome in ("1", "1 s", "[FreeTDS][SQL Server]Timeout expired"), \
                                      ("0", "aucun", OK):
             with self.subTest(limit):
-                self.assertEqual(int(outcome != OK), self.velmar(log=f"{limit}.log", extra=("-T", limit))[0])
-                self.assertEqual([self.header(time_limit=shown), ("w.sql", outcome),
-                                  summary(1, int(outcome == OK), int(outcome != OK))],
-                                 self.log_entries(f"{limit}.log"))
+                log = f"{limit}.log"
+                self.assertEqual(int(outcome != OK), self.velmar(log=log, extra=("-T", limit))[0])
+                self.assertEqual([self.header(time_limit=shown), ("w.sql", outcome), ("x.sql", OK),
+                                  summary(2, 1 + int(outcome == OK), int(outcome != OK))],
+                                 self.log_entries(log))
 
 
 if __name__ == "__main__":
