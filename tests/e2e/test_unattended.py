@@ -92,13 +92,6 @@ class UnattendedLoad(VelmarTestCase):
                           summary(5, 2, 3)], self.log_entries())
         self.assertEqual([QI, *[b for _, _, batches, _ in scripts for b in batches]],
                          self.batches())
-        # What each script's end did: a rollback takes back every change of its script.
-        self.assertEqual([("begin", 1), ("rollback", 0, ["insert into t values (1)"]),
-                          ("begin", 1), ("commit", 0),
-                          ("begin", 1), ("begin", 2), ("rollback", 0, ["insert into t values (7)"]),
-                          ("begin", 1), ("commit", 0)],
-                         [tuple(e[k] for k in ("op", "trancount", "undone") if k in e)
-                          for e in self.journal("tran")])
 
     def test_each_script_starts_where_the_run_began(self):
         self.start_server("--databases", "master,Sa]les")

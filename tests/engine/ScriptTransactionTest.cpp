@@ -40,12 +40,8 @@ class TransactionPerScript : public EngineTest,
 TEST_P(TransactionPerScript, OutcomeAndBatches) {
     const TransactionCase& c = GetParam();
     db.failures = {{c.failing, c.failing + u"!"_s}};
-    TCVelmar engine(std::make_unique<FakeConnection>(db), boxes, clock, *disk);
-    engine.m_sLogFile = Path("load.log");
-    engine.m_bTransactionPerScript = true;
-    StopRequest stop;
-    db.stop = engine.m_oStop = &stop;
-    engine.LoadStoredProcs(Write("s.sql", c.script), "srv", "Sales", "sa", "secret", QString());
+    transactionPerScript = true;
+    RunLogged(Write("s.sql", c.script));
     QString batches = c.batches;
     batches.replace(u'B', u"begin transaction"_s)
         .replace(u'C', u"select @@trancount"_s)

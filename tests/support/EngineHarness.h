@@ -34,6 +34,7 @@ protected:
     RecordingReceiver receiver;
     QTemporaryDir dir;
     ScriptVariables variables;  // the run's -v
+    bool transactionPerScript = false;
     RealDisk realDisk;
     // The engine's disk: the real one, under `dir`, unless the test gives another.
     DiskInterface* disk = &realDisk;
@@ -67,6 +68,7 @@ protected:
         engine.m_lError = error;
         engine.m_bKeepScripts = true;
         engine.m_scriptVariables = variables;
+        engine.m_bTransactionPerScript = transactionPerScript;
         if (windowed)
             engine.m_oCurForm = &receiver;
         else
