@@ -118,7 +118,12 @@ class UnattendedLoad(VelmarTestCase):
         self.assertEqual(sent, [(e["text"], e["database"]) for e in self.journal("batch")])
         self.assertEqual([], self.journal("tran"))
 
-    def test_sqlcmd_mode(self):
+    def test_sqlcmd_mode_on_a_server_named_by_its_freetds_section(self):
+        # Only the section knows the test server's port: the load reaches it through the driver
+        # reading the section, and the log shows the name as given.
+        host, port = self.server.split(",")
+        self.write("freetds.conf", f"[Velmar_Test]\n\thost = {host}\n\tport = {port}\n")
+        self.server = "velmar_test"
         files = {  # as database projects generate them, the procedure in a subfolder
             "1_publish.sql": "/*\r\nScript de déploiement pour Ventes\r\n*/\r\nGO\r\n"
                              ":setvar DatabaseName \"Ventes\"\r\n:on error exit\r\nGO\r\n"
@@ -127,7 +132,8 @@ class UnattendedLoad(VelmarTestCase):
             "2_undefined.sql": "select 1\r\nGO\r\nselect * from [$(ArchiveDb)].dbo.Ventes\r\n"}
         for name, content in files.items():
             self.write("src/" + name, content)
-        self.assertEqual((1, ""), self.velmar(extra=("-v", "databasename=Demo")))
+        self.assertEqual((1, ""), self.velmar(extra=("-v", "databasename=Demo"),
+                                              env={"FREETDSCONF": self.path("freetds.conf")}))
         self.assertEqual([self.header(), ("1_publish.sql", OK), (
             "2_undefined.sql", "La variable de script 'ArchiveDb' n'est pas définie (ligne 3)."),
             summary(2, 1, 1)], self.log_entries())
@@ -174,16 +180,6 @@ class UnattendedLoad(VelmarTestCase):
             self.assertEqual((0, ""), self.run_raw(*args, env={"VELMAR_PASSWORD": password},
                                                    binary=bare))
         self.assertEqual(2 * [self.header(), ("a.sql", OK), summary(1, 1, 0)], self.log_entries())
-
-    def test_server_named_by_its_freetds_section(self):
-        # Only the section knows the test server's port: the load reaches it through the driver
-        # reading the section, and the log shows the name as given.
-        host, port = self.server.split(",")
-        self.write("conf/freetds.conf", f"[Velmar_Test]\n\thost = {host}\n\tport = {port}\n")
-        self.write("src/a.sql", "select 1\r\n")
-        self.server = "velmar_test"
-        self.assertEqual((0, ""), self.velmar(env={"FREETDSCONF": self.path("conf/freetds.conf")}))
-        self.assertEqual([self.header(), ("a.sql", OK), summary(1, 1, 0)], self.log_entries())
 
     def test_progress_on_a_terminal_only(self):
         for name, text in ("a", "select 1"), ("b", "raiserror('boom', 16, 1)"), ("c", "select 3"):
