@@ -87,7 +87,6 @@ class VelmarTestCase(unittest.TestCase):
         return os.path.join(self.dir, *parts)
 
     def write(self, name, content):
-        """Writes bytes as they are, or str as UTF-8, making the folders."""
         os.makedirs(os.path.dirname(self.path(name)), exist_ok=True)
         with open(self.path(name), "wb") as f:
             f.write(content if isinstance(content, bytes) else content.encode("utf-8"))

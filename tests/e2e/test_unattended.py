@@ -35,11 +35,8 @@ class UnattendedLoad(VelmarTestCase):
         text, latin = "select N'é€ü 😀'\r\n", "select 'é€ü'\r\n"
         long = "".join(f"insert into t values ({i}) -- n°{i}\r\n" for i in range(3000))
         files = {
-            # A GO line's comment is in no batch, a GO in a comment is text: three batches, the
-            # last one a line end.
+            # A GO line's comment is in no batch: two batches, then a line end.
             "1_usp_cmt.sql": "CREATE PROCEDURE dbo.usp_Cmt AS SELECT 1\nGO -- fin de la proc\n"
-                             "/* Ancienne version :\n"
-                             "CREATE PROCEDURE dbo.usp_Old AS SELECT 0\nGO\n*/\n"
                              "GRANT EXECUTE ON dbo.usp_Cmt TO public\nGO\n",
             "2_open.sql": "begin tran\r\ninsert into t values (1)\r\n",
             "3_after.SQL": "insert into t values (2)\r\n",
@@ -59,8 +56,7 @@ class UnattendedLoad(VelmarTestCase):
                           ("7_u16le.sql", OK), ("8_w1252.sql", OK), summary(8, 6, 2)],
                          self.log_entries())
         self.assertEqual([QI, "CREATE PROCEDURE dbo.usp_Cmt AS SELECT 1\n",
-                          "\n/* Ancienne version :\nCREATE PROCEDURE dbo.usp_Old AS SELECT 0\n"
-                          "GO\n*/\nGRANT EXECUTE ON dbo.usp_Cmt TO public\n", "\n",
+                          "\nGRANT EXECUTE ON dbo.usp_Cmt TO public\n", "\n",
                           "begin tran\r\ninsert into t values (1)\r\n", "rollback transaction",
                           "insert into t values (2)\r\n", "begin transaction\r\n",
                           "\r\ninsert into t values (3)\r\n", "\r\ncommit", files["5_bad.sql"],

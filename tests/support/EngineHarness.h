@@ -46,7 +46,6 @@ protected:
         logFile = Path(QStringLiteral("load.log"));
     }
 
-    // Writes `bytes` to `name`, creating its folder; answers its path.
     QString Write(const QString& name, const QByteArray& bytes) const {
         QDir().mkpath(QFileInfo(Path(name)).absolutePath());
         QFile file(Path(name));
@@ -80,7 +79,6 @@ protected:
         return Run(path, error, true);
     }
 
-    // The log's result lines, timestamps left out.
     QStringList ResultLines() const { return ResultLinesOf(ReadLog()); }
     static QStringList ResultLinesOf(const QString& log) {
         static const QString stamp = QStringLiteral("04/03/2026 05:06:07 - ");

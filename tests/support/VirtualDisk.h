@@ -18,7 +18,6 @@ public:
     QMap<QString, int> openFaults;
     QMap<QString, int> ioFaults;
 
-    // Writes the file, making its folders.
     void Write(const QString& path, const QByteArray& bytes) {
         files[path] = bytes;
         for (QString folder = Parent(path); !folder.isEmpty(); folder = Parent(folder))
