@@ -185,11 +185,7 @@ TEST_P(RunFault, IsToldAsItsKindSays) {
     logFile = Path(c.log);
 
     const LoadOutcome outcome = RunLogged(Path(c.source));
-    QString log;
-    try {
-        log = QString::fromUtf8(disk->ReadFile(logFile));
-    } catch (const VelmarError&) {
-    }
+    const QString log = disk == &vfs ? QString::fromUtf8(vfs.files.value(logFile)) : ReadLog();
     EXPECT_EQ(ResultLinesOf(log), Split(c.results).replaceInStrings(u"="_qs, u"\t"_qs));
     EXPECT_EQ(db.batches, Split(c.batches));
     EXPECT_EQ(outcome.failedStep, c.step);
