@@ -5,32 +5,10 @@
 
 #include "ConnectionString.h"
 #include "TConnection.h"
-#include "TdsTestServer.h"
-#include "VelmarError.h"
 
 using namespace Qt::StringLiterals;
 
-// Both timeouts are given short here; what the server and the log see of everything else is
-// checked end to end.
-
-TEST(TConnection, QueryTimeoutInterruptsTheBatchAndTheConnectionStaysUsable) {
-    const TdsTestServer server;
-    TConnection connection(1);
-    ASSERT_TRUE(
-        connection.OpenConnection(ConnectionString(server.ServerName(), "Sales", "sa", "secret")))
-        << connection.OpenFailure().toStdString();
-    QElapsedTimer timer;
-    timer.start();
-    try {
-        connection.ExecuteQuery(u"WAITFOR DELAY '00:00:05'");
-        ADD_FAILURE() << "no timeout";
-    } catch (const VelmarError& error) {
-        EXPECT_TRUE(error.Description().contains(u"timeout", Qt::CaseInsensitive)) << error.what();
-    }
-    EXPECT_LT(timer.elapsed(), 4500);
-    EXPECT_NO_THROW(connection.ExecuteQuery(u"select 1"));
-}
-
+// The query timeout is checked end to end (-T).
 TEST(TConnection, ServerThatNeverAnswersEndsTheLoginAtItsTimeout) {
     // With no event loop, connections complete in the listening socket's backlog, unanswered.
     QTcpServer listener;

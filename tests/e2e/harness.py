@@ -69,6 +69,12 @@ class VelmarTestCase(unittest.TestCase):
             self._server.stdout.close()
         self._server = None
 
+    def wait_until(self, condition):
+        deadline = time.monotonic() + 20
+        while not condition():
+            self.assertLess(time.monotonic(), deadline)
+            time.sleep(0.01)
+
     def journal(self, event):
         with open(self.journal_file, encoding="utf-8") as f:
             return [e for e in map(json.loads, f) if e["event"] == event]
@@ -81,7 +87,6 @@ class VelmarTestCase(unittest.TestCase):
         return os.path.join(self.dir, *parts)
 
     def write(self, name, content):
-        """Writes bytes as they are, or str as UTF-8, making the folders."""
         os.makedirs(os.path.dirname(self.path(name)), exist_ok=True)
         with open(self.path(name), "wb") as f:
             f.write(content if isinstance(content, bytes) else content.encode("utf-8"))

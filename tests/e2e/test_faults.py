@@ -5,7 +5,6 @@ import collections
 import os
 import re
 import sys
-import time
 import unittest
 
 sys.dont_write_bytecode = True
@@ -27,20 +26,13 @@ _SUMMARY = re.compile(r"Nbr de procédures : (\d+)\r\n.*: (\d+)\r\n.*: (\d+)\r\n
                       r"(?:.*restantes à charger : (\d+)\r\n)?Temps")
 
 
-def wait_until(test, condition):
-    deadline = time.monotonic() + 20
-    while not condition():
-        test.assertLess(time.monotonic(), deadline)
-        time.sleep(0.01)
-
-
 def remove_log_once_a_is_written(test):
-    wait_until(test, lambda: os.path.exists(test.path("run.log")) and b"a.sql" in test.read_log())
+    test.wait_until(lambda: os.path.exists(test.path("run.log")) and b"a.sql" in test.read_log())
     os.remove(test.path("run.log"))
 
 
 def password_out_of_process_list(test):
-    wait_until(test, lambda: "waitfor delay '00:00:01'\r\n" in test.batches())
+    test.wait_until(lambda: "waitfor delay '00:00:01'\r\n" in test.batches())
     with open(f"/proc/{test.process.pid}/cmdline", encoding="utf-8") as f:
         args = f.read().split("\0")
     test.assertEqual("******", args[args.index("-P") + 1])

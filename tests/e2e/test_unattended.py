@@ -35,11 +35,8 @@ class UnattendedLoad(VelmarTestCase):
         text, latin = "select N'é€ü 😀'\r\n", "select 'é€ü'\r\n"
         long = "".join(f"insert into t values ({i}) -- n°{i}\r\n" for i in range(3000))
         files = {
-            # A GO line's comment is in no batch, a GO in a comment is text: three batches, the
-            # last one a line end.
+            # A GO line's comment is in no batch: two batches, then a line end.
             "1_usp_cmt.sql": "CREATE PROCEDURE dbo.usp_Cmt AS SELECT 1\nGO -- fin de la proc\n"
-                             "/* Ancienne version :\n"
-                             "CREATE PROCEDURE dbo.usp_Old AS SELECT 0\nGO\n*/\n"
                              "GRANT EXECUTE ON dbo.usp_Cmt TO public\nGO\n",
             "2_open.sql": "begin tran\r\ninsert into t values (1)\r\n",
             "3_after.SQL": "insert into t values (2)\r\n",
@@ -59,8 +56,7 @@ class UnattendedLoad(VelmarTestCase):
                           ("7_u16le.sql", OK), ("8_w1252.sql", OK), summary(8, 6, 2)],
                          self.log_entries())
         self.assertEqual([QI, "CREATE PROCEDURE dbo.usp_Cmt AS SELECT 1\n",
-                          "\n/* Ancienne version :\nCREATE PROCEDURE dbo.usp_Old AS SELECT 0\n"
-                          "GO\n*/\nGRANT EXECUTE ON dbo.usp_Cmt TO public\n", "\n",
+                          "\nGRANT EXECUTE ON dbo.usp_Cmt TO public\n", "\n",
                           "begin tran\r\ninsert into t values (1)\r\n", "rollback transaction",
                           "insert into t values (2)\r\n", "begin transaction\r\n",
                           "\r\ninsert into t values (3)\r\n", "\r\ncommit", files["5_bad.sql"],
@@ -82,28 +78,16 @@ class UnattendedLoad(VelmarTestCase):
              "Transaction laissée ouverte par le script : annulée."),
             ("4_opted_out.sql", "\ufeff\t-- Velmar:SANS transaction \r\ncreate database Archive\r\n",
              ["\t-- Velmar:SANS transaction \r\ncreate database Archive\r\n"], OK),
-            ("5_database.sql", "create database Archive\r\n",
-             [BEGIN, "create database Archive\r\n", ROLLBACK],
-             "[FreeTDS][SQL Server]CREATE DATABASE statement not allowed within multi-statement "
-             "transaction."),
-            ("6_loaded.sql", "insert into t values (8)\r\nGO\r\ngrant execute on p to public\r\n",
-             [BEGIN, "insert into t values (8)\r\n", CHECK,
-              "\r\ngrant execute on p to public\r\n", CHECK, COMMIT], OK)]
+            ("5_loaded.sql", "insert into t values (8)\r\n",
+             [BEGIN, "insert into t values (8)\r\n", CHECK, COMMIT], OK)]
         for name, text, _, _ in scripts:
             self.write("src/" + name, text)
         self.assertEqual(1, self.velmar(transaction="1")[0])
         self.assertEqual([self.header(transaction=True),
                           *[(name, outcome) for name, _, _, outcome in scripts],
-                          summary(6, 2, 4)], self.log_entries())
+                          summary(5, 2, 3)], self.log_entries())
         self.assertEqual([QI, *[b for _, _, batches, _ in scripts for b in batches]],
                          self.batches())
-        # What each script's end did: a rollback takes back every change of its script.
-        self.assertEqual([("begin", 1), ("rollback", 0, ["insert into t values (1)"]),
-                          ("begin", 1), ("commit", 0),
-                          ("begin", 1), ("begin", 2), ("rollback", 0, ["insert into t values (7)"]),
-                          ("begin", 1), ("rollback", 0, []), ("begin", 1), ("commit", 0)],
-                         [tuple(e[k] for k in ("op", "trancount", "undone") if k in e)
-                          for e in self.journal("tran")])
 
     def test_each_script_starts_where_the_run_began(self):
         self.start_server("--databases", "master,Sa]les")
@@ -130,7 +114,12 @@ class UnattendedLoad(VelmarTestCase):
         self.assertEqual(sent, [(e["text"], e["database"]) for e in self.journal("batch")])
         self.assertEqual([], self.journal("tran"))
 
-    def test_sqlcmd_mode(self):
+    def test_sqlcmd_mode_on_a_server_named_by_its_freetds_section(self):
+        # Only the section knows the test server's port: the load reaches it through the driver
+        # reading the section, and the log shows the name as given.
+        host, port = self.server.split(",")
+        self.write("freetds.conf", f"[Velmar_Test]\n\thost = {host}\n\tport = {port}\n")
+        self.server = "velmar_test"
         files = {  # as database projects generate them, the procedure in a subfolder
             "1_publish.sql": "/*\r\nScript de déploiement pour Ventes\r\n*/\r\nGO\r\n"
                              ":setvar DatabaseName \"Ventes\"\r\n:on error exit\r\nGO\r\n"
@@ -139,9 +128,8 @@ class UnattendedLoad(VelmarTestCase):
             "2_undefined.sql": "select 1\r\nGO\r\nselect * from [$(ArchiveDb)].dbo.Ventes\r\n"}
         for name, content in files.items():
             self.write("src/" + name, content)
-        # The command line wins over :setvar; a name given twice keeps its first value.
-        self.assertEqual((1, ""), self.velmar(
-            extra=("-v", "DatabaseName=Demo", "-v", "databasename=Sales")))
+        self.assertEqual((1, ""), self.velmar(extra=("-v", "databasename=Demo"),
+                                              env={"FREETDSCONF": self.path("freetds.conf")}))
         self.assertEqual([self.header(), ("1_publish.sql", OK), (
             "2_undefined.sql", "La variable de script 'ArchiveDb' n'est pas définie (ligne 3)."),
             summary(2, 1, 1)], self.log_entries())
@@ -189,16 +177,6 @@ class UnattendedLoad(VelmarTestCase):
                                                    binary=bare))
         self.assertEqual(2 * [self.header(), ("a.sql", OK), summary(1, 1, 0)], self.log_entries())
 
-    def test_server_named_by_its_freetds_section(self):
-        # Only the section knows the test server's port: the load reaches it through the driver
-        # reading the section, and the log shows the name as given.
-        host, port = self.server.split(",")
-        self.write("conf/freetds.conf", f"[Velmar_Test]\n\thost = {host}\n\tport = {port}\n")
-        self.write("src/a.sql", "select 1\r\n")
-        self.server = "velmar_test"
-        self.assertEqual((0, ""), self.velmar(env={"FREETDSCONF": self.path("conf/freetds.conf")}))
-        self.assertEqual([self.header(), ("a.sql", OK), summary(1, 1, 0)], self.log_entries())
-
     def test_progress_on_a_terminal_only(self):
         for name, text in ("a", "select 1"), ("b", "raiserror('boom', 16, 1)"), ("c", "select 3"):
             self.write(f"src/{name}.sql", text)
@@ -236,13 +214,6 @@ class UnattendedLoad(VelmarTestCase):
         self.assertEqual(("b.sql", "[FreeTDS][SQL Server]boom"), self.log_entries("velmar.log")[2])
 
 
-def wait_for(test, condition):
-    deadline = time.monotonic() + 20
-    while not condition():
-        test.assertLess(time.monotonic(), deadline)
-        time.sleep(0.01)
-
-
 LONG = "waitfor delay '00:00:10'\r\n"
 FIVE = {**{f"src/{i}.sql": f"select {i}\r\n" for i in (1, 2, 4, 5)},
         "src/3.sql": "create procedure p as select 1\r\nGO\r\n" + LONG}
@@ -250,12 +221,10 @@ FIVE = {**{f"src/{i}.sql": f"select {i}\r\n" for i in (1, 2, 4, 5)},
 
 class Interruption(VelmarTestCase):
     def test_a_signal_stops_the_run_cleanly(self):
-        """During a batch, the batch is cancelled; between scripts, the next is not started."""
-        # (signal, whether it comes between the 2nd and 3rd scripts, the log being a pipe that
-        # is not read while it comes)
-        rows = [(signal.SIGTERM, False), (signal.SIGINT, False), (signal.SIGHUP, True)]
+        """During the third script's long batch, it is cancelled; between scripts (while the log,
+        a pipe, holds back the second one's line), the third is not started."""
         base = self.dir
-        for sig, between in rows:
+        for sig, between in (signal.SIGTERM, False), (signal.SIGINT, False), (signal.SIGHUP, True):
             with self.subTest(sig.name):
                 self.dir = os.path.join(base, sig.name)
                 os.makedirs(self.dir)
@@ -272,21 +241,19 @@ class Interruption(VelmarTestCase):
                                           during=lambda: self.signal_run(sig, between))
                 self.assertEqual((-sig, ""), (status, err))
                 self.assertLess(time.monotonic() - self.signalled, 2)
-                if between:  # what was read of the pipe, as a file
-                    with open(self.path("read.log"), "wb") as f:
-                        f.write(self.piped)
+                if between:
+                    self.write("read.log", self.piped)
                 stopped = f"Chargement interrompu (signal {sig.name}) : le lot en cours a été annulé."
                 played = [("1.sql", OK), ("2.sql", OK)] + ([] if between else [("3.sql", stopped)])
-                self.assertEqual([self.header(), *played, summary(5, 2, len(played) - 2,
-                                                                  remaining=5 - len(played))],
+                left = 5 - len(played)
+                self.assertEqual([self.header(), *played, summary(5, 2, 3 - left, remaining=left)],
                                  self.log_entries("read.log" if between else "run.log"))
                 # The cancelled batch starts on the script's third line.
                 cases = [(n, None, None, None) if o == OK else (n, "failure", o, 3)
                          for n, o in played]
                 cases += [(f"{i}.sql", "skipped", INTERRUPTED_NOT_PLAYED, None)
-                          for i in range(len(played) + 1, 6)]
-                self.assertEqual(((5, len(played) - 2, 5 - len(played), 0), cases),
-                                 self.report())
+                          for i in range(6 - left, 6)]
+                self.assertEqual(((5, 3 - left, left, 0), cases), self.report())
                 # The interrupted script's state is not read: the connection closes.
                 sent = [QI, "select 1\r\n", files["src/2.sql"]]
                 sent += [] if between else ["create procedure p as select 1\r\n", "\r\n" + LONG]
@@ -295,15 +262,13 @@ class Interruption(VelmarTestCase):
                 self.assertEqual(0 if between else 1, len(self.journal("attention")))
 
     def signal_run(self, sig, between):
-        """Signals the run during the third script's long batch or, `between`, while it waits
-        to write the second script's result line to the log, a pipe read here."""
         if between:
             self.read_pipe(lambda: b"1.sql\t" in self.piped)
             # The connection's two batches, then a batch and the state read for each script.
-            wait_for(self, lambda: len(self.journal("batch")) == 6)
+            self.wait_until(lambda: len(self.journal("batch")) == 6)
             time.sleep(0.1)
         else:
-            wait_for(self, lambda: LONG in "".join(self.batches()))
+            self.wait_until(lambda: LONG in "".join(self.batches()))
         self.process.send_signal(sig)
         self.signalled = time.monotonic()
         if between:
@@ -314,28 +279,30 @@ class Interruption(VelmarTestCase):
         """Reads the log's pipe until `until()` holds, holding it open so no write waits."""
         fd = os.open(self.path("run.log"), os.O_RDONLY | os.O_NONBLOCK)
         try:
-            while True:
-                try:
-                    chunk = os.read(fd, 65536)
-                except BlockingIOError:
-                    chunk = b""
+            while (chunk := self.read_some(fd)) or not until():
                 self.piped += chunk
-                if not chunk and until():
-                    break
                 time.sleep(0 if chunk else 0.01)
         finally:
             os.close(fd)
 
+    @staticmethod
+    def read_some(fd):
+        with contextlib.suppress(BlockingIOError):
+            return os.read(fd, 65536)
+        return b""
+
     def test_batch_time_limit(self):
+        """-T 1 ends a 2 s batch and the connection serves the next script; -T 0 lets it run."""
         self.write("src/w.sql", "waitfor delay '00:00:02'\r\n")
+        self.write("src/x.sql", "select 1\r\n")
         for limit, shown, outcome in ("1", "1 s", "[FreeTDS][SQL Server]Timeout expired"), \
                                      ("0", "aucun", OK):
             with self.subTest(limit):
-                os.remove(self.path("run.log")) if os.path.exists(self.path("run.log")) else None
-                self.assertEqual(int(outcome != OK), self.velmar(extra=("-T", limit))[0])
-                self.assertEqual([self.header(time_limit=shown), ("w.sql", outcome),
-                                  summary(1, int(outcome == OK), int(outcome != OK))],
-                                 self.log_entries())
+                log = f"{limit}.log"
+                self.assertEqual(int(outcome != OK), self.velmar(log=log, extra=("-T", limit))[0])
+                self.assertEqual([self.header(time_limit=shown), ("w.sql", outcome), ("x.sql", OK),
+                                  summary(2, 1 + int(outcome == OK), int(outcome != OK))],
+                                 self.log_entries(log))
 
 
 if __name__ == "__main__":

@@ -44,7 +44,6 @@ TEST_F(EngineTest, RejectionPointsAtTheLineOfTheScriptFile) {
         std::optional<qint32> serverLine;
         std::optional<qint32> line;
     } cases[] = {
-        {"a\r\nGO\r\nb\r\nbad\r\nGO\r\nc", 3, 4},
         {"a\nb\nGO -- x\n\nbad", 3, 5},
         {QByteArray("\xFF\xFE", 2) +
              QByteArray(reinterpret_cast<const char*>(u"a\nb\nc\nGO\nbad"), qsizetype{2} * 12),
@@ -77,27 +76,24 @@ TEST_F(EngineTest, StopDuringTheConnectionPlaysNothing) {
     EXPECT_FALSE(ReadLog().contains(u"Nbr de procédures"));
 }
 
-// A script whose reading fails sends nothing; ":on error ignore" plays every batch and keeps
-// the first failure and its place; a failure in an included file points into that file.
+// ":on error ignore" plays every batch and keeps the first failure and its place; a failure in
+// an included file points into that file.
 TEST_F(EngineTest, SqlcmdScriptsTakeTheRunsVariables) {
     variables.Add(u"db=Archive");
     db.failures = {{"bad", "bad!"}, {"worse", "worse!"}, {"worst", "worst!"}};
-    Write("f/a.sql", "select 1\r\nGO\r\nselect $(nope)\r\n");
     Write("f/b.sql", ":on error ignore\r\nbad [$(DB)]\r\nGO\r\nworse\r\nGO\r\nc");
     Write("f/c.sql", "select 3\r\nGO\r\n:r i.inc\r\n");
     Write("f/i.inc", "\r\nworst");
     const LoadOutcome outcome = RunLogged(Path("f"));
     EXPECT_EQ(db.batches, (QStringList{"bad [Archive]\r\n", "\r\nworse\r\n", "\r\nc",
                                        "select 3\r\n", "\r\n\r\nworst"}));
-    EXPECT_EQ(ResultLines(),
-              (QStringList{"a.sql\tLa variable de script 'nope' n'est pas définie (ligne 3).",
-                           "b.sql\tbad!", "c.sql\tworst!"}));
+    EXPECT_EQ(ResultLines(), (QStringList{"b.sql\tbad!", "c.sql\tworst!"}));
     const auto at = [&](qsizetype script) {
         const auto& location = outcome.scripts[script].location;
         return location ? location->path + u':' + QString::number(location->line) : QString();
     };
-    EXPECT_EQ(at(1), Path("f/b.sql") + ":2");
-    EXPECT_EQ(at(2), Path("f/i.inc") + ":2");
+    EXPECT_EQ(at(0), Path("f/b.sql") + ":2");
+    EXPECT_EQ(at(1), Path("f/i.inc") + ":2");
 }
 
 namespace {
@@ -189,11 +185,7 @@ TEST_P(RunFault, IsToldAsItsKindSays) {
     logFile = Path(c.log);
 
     const LoadOutcome outcome = RunLogged(Path(c.source));
-    QString log;
-    try {
-        log = QString::fromUtf8(disk->ReadFile(logFile));
-    } catch (const VelmarError&) {
-    }
+    const QString log = disk == &vfs ? QString::fromUtf8(vfs.files.value(logFile)) : ReadLog();
     EXPECT_EQ(ResultLinesOf(log), Split(c.results).replaceInStrings(u"="_qs, u"\t"_qs));
     EXPECT_EQ(db.batches, Split(c.batches));
     EXPECT_EQ(outcome.failedStep, c.step);

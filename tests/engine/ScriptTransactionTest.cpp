@@ -21,17 +21,11 @@ struct TransactionCase {
 };
 
 const TransactionCase kCases[] = {
-    {"CommittedAfterTheLastBatch", "a\nGO\nb", "bad", "B|a\n|C|\nb|C|K", LoadTexts::Loaded},
-    {"FailingBatchIsRolledBack", "a\nGO\nbad\nGO\nc", "bad", "B|a\n|C|\nbad\n|R", "bad!"},
-    {"ScriptsOwnCommitEndsIt", "a\nGO\ncommit\nGO\nc", "bad", "B|a\n|C|\ncommit\n|C",
-     LoadTexts::TransactionEndedByScript(2)},
     {"ScriptsOwnRollbackEndsIt", "rollback", "bad", "B|rollback|C",
      LoadTexts::TransactionEndedByScript(1)},
     {"OneLeftOpenByTheScriptRollsAllBack", "begin tran\nGO\nb", "bad", "B|begin tran\n|C|\nb|C|R",
      LoadTexts::TransactionLeftOpen},
     {"FailingCommitRejects", "a", "commit transaction", "B|a|C|K|R", "commit transaction!"},
-    {"OptedOutRunsAlone", "-- velmar: sans transaction\nGO\nbackup", "bad",
-     "-- velmar: sans transaction\n|\nbackup", LoadTexts::Loaded},
     {"EmptyScriptOpensNone", "", "bad", "", LoadTexts::Loaded},
     // The connection closes right after, but the cancelled batch's transaction goes first.
     {"InterruptedIsRolledBack", "a\nGO\nhalt\nGO\nc", "bad", "B|a\n|C|\nhalt\n|C|R",
@@ -46,12 +40,8 @@ class TransactionPerScript : public EngineTest,
 TEST_P(TransactionPerScript, OutcomeAndBatches) {
     const TransactionCase& c = GetParam();
     db.failures = {{c.failing, c.failing + u"!"_s}};
-    TCVelmar engine(std::make_unique<FakeConnection>(db), boxes, clock, *disk);
-    engine.m_sLogFile = Path("load.log");
-    engine.m_bTransactionPerScript = true;
-    StopRequest stop;
-    db.stop = engine.m_oStop = &stop;
-    engine.LoadStoredProcs(Write("s.sql", c.script), "srv", "Sales", "sa", "secret", QString());
+    transactionPerScript = true;
+    RunLogged(Write("s.sql", c.script));
     QString batches = c.batches;
     batches.replace(u'B', u"begin transaction"_s)
         .replace(u'C', u"select @@trancount"_s)

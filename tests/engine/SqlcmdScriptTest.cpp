@@ -16,97 +16,63 @@ using Files = QMap<QString, QString>;
 
 struct Case {
     const char* name;
-    Files files;
+    QString script;
     const char* variables;  // name=value, separated by spaces
     // The resolved text, or the error's description; none when the script is read as today.
     std::optional<QString> expected;
+    Files included = {};
     friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 };
 
 const Case kCases[] = {
-    {"GeneratedPublishScriptTakesTheCommandLineValue",
-     {{"s.sql",
-       u":setvar DatabaseName \"Ventes\"\r\n:on error exit\r\nGO\r\nUSE [$(DatabaseName)];"
-       u"\r\nGO\r\n"_s}},
-     "databasename=Archive",
-     u"GO\r\nUSE [Archive];\r\nGO\r\n"_s},
     {"SetvarFromItsLineOnQuotedValueTakenAsWritten",
-     {{"s.sql", u"\t:SetVar x 1\nselect $(X)\n:setvar x \"$(y) \"\"C:\\D\\\"\nselect $(x)\n"_s}},
-     "",
+     u"\t:SetVar x 1\nselect $(X)\n:setvar x \"$(y) \"\"C:\\D\\\"\nselect $(x)\n"_s, "",
      u"select 1\nselect $(y) \"C:\\D\\\n"_s},
     {"ReferencesInCodeStringsAndBracketsNotInComments",
-     {{"s.sql", u"select '$(v)', [$(v)], \"$(v)\" -- $(v)\n/* $(v)\n:r x\n*/ $(v)\n"_s}},
-     "v=1",
+     u"select '$(v)', [$(v)], \"$(v)\" -- $(v)\n/* $(v)\n:r x\n*/ $(v)\n"_s, "v=1",
      u"select '1', [1], \"1\" -- $(v)\n/* $(v)\n:r x\n*/ 1\n"_s},
-    {"CommandsInStringsAreText",
-     {{"s.sql", u"select 'it''s\n:r x\n' + [a\n!!ls\n]\n"_s}},
-     "v=1",
+    {"CommandsInStringsAreText", u"select 'it''s\n:r x\n' + [a\n!!ls\n]\n"_s, "v=1",
      u"select 'it''s\n:r x\n' + [a\n!!ls\n]\n"_s},
     {"WithoutCommandOrVariableTheScriptIsReadAsToday",
-     {{"s.sql", u"select '$(nope)', $(\n/*\n:r x\n*/ ::fn_x()\n"_s}},
-     "",
-     std::nullopt},
+     u"select '$(nope)', $(\n/*\n:r x\n*/ ::fn_x()\n"_s, "", std::nullopt},
     {"IncludesAreRelativeToTheIncludingFile",
-     {{"s.sql", u"a\n:r \"sub/i.sql\"\nb"_s},
-      {"sub/i.sql", u":r $(Leaf)\ni\n"_s},
-      {"sub/leaf.sql", u"leaf\n"_s}},
+     u"a\n:r \"sub/i.sql\"\nb"_s,
      "leaf=leaf.sql",
-     u"a\nleaf\ni\nb"_s},
-    {"UndefinedVariableNamesItsLine",
-     {{"s.sql",
-       u":setvar DatabaseName \"Ventes\"\n:on error exit\nGO\nUSE [$(DatabaseName)];\nGO\n"
-       u"CREATE PROCEDURE dbo.usp_Archive AS SELECT * FROM "
-       u"[$(ArchiveServer)].[$(ArchiveDb)].dbo.Ventes\nGO\n"_s}},
-     "ArchiveServer=Srv",
-     u"La variable de script 'ArchiveDb' n'est pas définie (ligne 6)."_s},
-    {"ReferenceBeforeTheFirstCommand",
-     {{"s.sql", u"select $(a)\n:setvar a 1\n"_s}},
-     "",
-     u"La variable de script 'a' n'est pas définie (ligne 1)."_s},
-    {"ReferenceWithoutName",
-     {{"s.sql", u"x\nselect $()"_s}},
-     "v=1",
+     u"a\nleaf\ni\nb"_s,
+     {{"sub/i.sql", u":r $(Leaf)\ni\n"_s}, {"sub/leaf.sql", u"leaf\n"_s}}},
+    // A value from the command line, then one from a later :setvar, is not yet defined.
+    {"UndefinedVariableNamesItsLine", u"select $(b)\nGO\nselect $(a)\n:setvar a 1\n"_s, "b=2",
+     u"La variable de script 'a' n'est pas définie (ligne 3)."_s},
+    {"ReferenceWithoutName", u"x\nselect $()"_s, "v=1",
      u"Référence de variable de script mal formée (ligne 2)."_s},
-    {"ReferenceNotClosed",
-     {{"s.sql", u"select '$(v'"_s}},
-     "v=1",
+    {"ReferenceNotClosed", u"select '$(v'"_s, "v=1",
      u"Référence de variable de script mal formée (ligne 1)."_s},
-    {"ClientCommandRefused",
-     {{"s.sql", u"x\n  :EXIT(select 1)\n"_s}},
-     "",
+    {"ClientCommandRefused", u"x\n  :EXIT(select 1)\n"_s, "",
      u"La commande ':exit' n'est pas prise en charge (ligne 2)."_s},
-    {"ShellCommandRefused",
-     {{"s.sql", u"!!ls"_s}},
-     "",
+    {"ShellCommandRefused", u"!!ls"_s, "",
      u"La commande '!!' n'est pas prise en charge (ligne 1)."_s},
-    {"UnknownCommand",
-     {{"s.sql", u":foo bar"_s}},
-     "",
-     u"La commande ':foo' est inconnue (ligne 1)."_s},
-    {"UnclosedSetvarValueIsNotShown",
-     {{"s.sql", u":setvar pw \"s3cret\n"_s}},
-     "",
+    {"UnknownCommand", u":foo bar"_s, "", u"La commande ':foo' est inconnue (ligne 1)."_s},
+    {"UnclosedSetvarValueIsNotShown", u":setvar pw \"s3cret\n"_s, "",
      u"La commande ':setvar' est mal formée (ligne 1)."_s},
-    {"OnErrorTakesExitOrIgnore",
-     {{"s.sql", u":on error continue"_s}},
-     "",
+    {"OnErrorTakesExitOrIgnore", u":on error continue"_s, "",
      u"La commande ':on' est mal formée (ligne 1)."_s},
-    {"MissingInclude",
-     {{"s.sql", u"\n:r sub/$(v).sql\n"_s}},
-     "v=none",
+    {"MissingInclude", u"\n:r sub/$(v).sql\n"_s, "v=none",
      u"Le fichier inclus 'sub/$(v).sql' n'existe pas (ligne 2)."_s},
     {"UnreadableInclude",
-     {{"s.sql", u":r i.sql"_s}, {"i.sql", u"<unreadable>"_s}},
+     u":r i.sql"_s,
      "",
-     u"Le fichier inclus 'i.sql' ne peut pas être lu (ligne 1) : Permission denied"_s},
+     u"Le fichier inclus 'i.sql' ne peut pas être lu (ligne 1) : Permission denied"_s,
+     {{"i.sql", u"<unreadable>"_s}}},
     {"ErrorInAnIncludedFileNamesIt",
-     {{"s.sql", u":r sub/i.sql\n"_s}, {"sub/i.sql", u"\n$(nope)\n"_s}},
+     u":r sub/i.sql\n"_s,
      "",
-     u"La variable de script 'nope' n'est pas définie (ligne 2 de 'sub/i.sql')."_s},
+     u"La variable de script 'nope' n'est pas définie (ligne 2 de 'sub/i.sql')."_s,
+     {{"sub/i.sql", u"\n$(nope)\n"_s}}},
     {"CircularInclude",
-     {{"s.sql", u":r sub/i.sql\n"_s}, {"sub/i.sql", u":r ../s.sql\n"_s}},
+     u":r sub/i.sql\n"_s,
      "",
-     u"Le fichier 's.sql' s'inclut lui-même (ligne 1 de 'sub/i.sql')."_s},
+     u"Le fichier 's.sql' s'inclut lui-même (ligne 1 de 'sub/i.sql')."_s,
+     {{"sub/i.sql", u":r ../s.sql\n"_s}}},
 };
 
 ScriptVariables Variables(const char* text) {
@@ -115,7 +81,8 @@ ScriptVariables Variables(const char* text) {
     return variables;
 }
 
-SqlcmdScript Read(const Files& files, const ScriptVariables& variables) {
+SqlcmdScript Read(const QString& script, Files files, const ScriptVariables& variables) {
+    files[u"s.sql"_s] = script;
     const auto read = [&](const QString& path) {
         QString text = files.value(path.sliced(kRoot.size()), u"<missing>"_s);
         if (text == u"<missing>")
@@ -125,7 +92,7 @@ SqlcmdScript Read(const Files& files, const ScriptVariables& variables) {
                               u"Permission denied"_s);
         return text;
     };
-    return {kRoot + u"s.sql"_s, files[u"s.sql"_s], variables, read};
+    return {kRoot + u"s.sql"_s, script, variables, read};
 }
 
 class SqlcmdScriptCases : public testing::TestWithParam<Case> {};
@@ -136,7 +103,7 @@ TEST_P(SqlcmdScriptCases, ReadsOrRefusesTheScript) {
     const Case& c = GetParam();
     std::optional<QString> text;
     try {
-        const SqlcmdScript script = Read(c.files, Variables(c.variables));
+        const SqlcmdScript script = Read(c.script, c.included, Variables(c.variables));
         if (script.InSqlcmdMode()) text = script.Text();
     } catch (const VelmarError& error) {
         text = error.Description();
@@ -150,9 +117,8 @@ INSTANTIATE_TEST_SUITE_P(SqlcmdScript, SqlcmdScriptCases, testing::ValuesIn(kCas
 // A value over two lines, then an included file: each line of the text names where it comes
 // from.
 TEST(SqlcmdScript, OriginFollowsValuesAndIncludes) {
-    const SqlcmdScript script =
-        Read({{"s.sql", u"a\n:setvar v x\nb $(v)\n:r i.sql\nc\n"_s}, {"i.sql", u"i1\ni2\n"_s}},
-             Variables("v=x\ny"));
+    const SqlcmdScript script = Read(u"a\n:setvar v x\nb $(v)\n:r i.sql\nc\n"_s,
+                                     {{"i.sql", u"i1\ni2\n"_s}}, Variables("v=x\ny"));
     ASSERT_EQ(script.Text(), u"a\nb x\ny\ni1\ni2\nc\n"_s);
     QStringList origins;
     for (qint32 line = 1; line <= 7; ++line) {

@@ -97,7 +97,6 @@ private:
     QSemaphore m_cancel;
 };
 
-// Records every box and answers through `answer` (OK by default).
 class ScriptedMessageBox final : public IMessageBox {
 public:
     struct Shown {
@@ -114,7 +113,6 @@ public:
     }
 };
 
-// A fixed time of day, which does not pass.
 class FixedClock final : public IClock {
 public:
     QDateTime Now() const override { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); }

@@ -34,6 +34,7 @@ protected:
     RecordingReceiver receiver;
     QTemporaryDir dir;
     ScriptVariables variables;  // the run's -v
+    bool transactionPerScript = false;
     RealDisk realDisk;
     // The engine's disk: the real one, under `dir`, unless the test gives another.
     DiskInterface* disk = &realDisk;
@@ -45,7 +46,6 @@ protected:
         logFile = Path(QStringLiteral("load.log"));
     }
 
-    // Writes `bytes` to `name`, creating its folder; answers its path.
     QString Write(const QString& name, const QByteArray& bytes) const {
         QDir().mkpath(QFileInfo(Path(name)).absolutePath());
         QFile file(Path(name));
@@ -67,6 +67,7 @@ protected:
         engine.m_lError = error;
         engine.m_bKeepScripts = true;
         engine.m_scriptVariables = variables;
+        engine.m_bTransactionPerScript = transactionPerScript;
         if (windowed)
             engine.m_oCurForm = &receiver;
         else
@@ -78,7 +79,6 @@ protected:
         return Run(path, error, true);
     }
 
-    // The log's result lines, timestamps left out.
     QStringList ResultLines() const { return ResultLinesOf(ReadLog()); }
     static QStringList ResultLinesOf(const QString& log) {
         static const QString stamp = QStringLiteral("04/03/2026 05:06:07 - ");

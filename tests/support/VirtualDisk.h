@@ -18,7 +18,6 @@ public:
     QMap<QString, int> openFaults;
     QMap<QString, int> ioFaults;
 
-    // Writes the file, making its folders.
     void Write(const QString& path, const QByteArray& bytes) {
         files[path] = bytes;
         for (QString folder = Parent(path); !folder.isEmpty(); folder = Parent(folder))
@@ -31,13 +30,11 @@ public:
     }
     QByteArray ReadFile(const QString& path) const override {
         Open(path);
-        if (ioFaults.contains(path)) RaiseDiskError(VelmarError::PathFileAccess, ioFaults[path]);
         return files[path];
     }
     void AppendToFile(const QString& path, QByteArrayView bytes) override {
         if (!files.contains(path) && folders.contains(Parent(path))) files[path];
         Open(path);
-        if (ioFaults.contains(path)) RaiseDiskError(VelmarError::PathFileAccess, ioFaults[path]);
         files[path] += bytes;
     }
     void CreateFolder(const QString& path) override {
@@ -60,9 +57,11 @@ private:
     }
     static QString Parent(const QString& path) { return path.section(u'/', 0, -2); }
 
+    // Opens the file, then meets its I/O fault.
     void Open(const QString& path) const {
         if (openFaults.contains(path))
             RaiseDiskError(OpenFailureNumber(openFaults[path]), openFaults[path]);
         if (!files.contains(path)) RaiseDiskError(VelmarError::FileNotFound, ENOENT);
+        if (ioFaults.contains(path)) RaiseDiskError(VelmarError::PathFileAccess, ioFaults[path]);
     }
 };
