@@ -21,6 +21,10 @@ struct TransactionCase {
 };
 
 const TransactionCase kCases[] = {
+    {"CommittedAfterTheLastBatch", "a\nGO\nb", "bad", "B|a\n|C|\nb|C|K", LoadTexts::Loaded},
+    {"FailingBatchIsRolledBack", "a\nGO\nbad\nGO\nc", "bad", "B|a\n|C|\nbad\n|R", "bad!"},
+    {"ScriptsOwnCommitEndsIt", "a\nGO\ncommit\nGO\nc", "bad", "B|a\n|C|\ncommit\n|C",
+     LoadTexts::TransactionEndedByScript(2)},
     {"ScriptsOwnRollbackEndsIt", "rollback", "bad", "B|rollback|C",
      LoadTexts::TransactionEndedByScript(1)},
     {"OneLeftOpenByTheScriptRollsAllBack", "begin tran\nGO\nb", "bad", "B|begin tran\n|C|\nb|C|R",
